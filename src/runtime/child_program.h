@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+/// What the terminal layer does around a child program: give the terminal
+/// back before it starts, take it again after it has ended.
+struct TChildHandOver {
+  void (*Leave)() = nullptr;
+  void (*Reenter)() = nullptr;
+};
+
+void SetChildHandOver(TChildHandOver handOver);
+
+/// Runs a program and waits for it: no shell, no PATH search. The path and
+/// argv[0] are the first 79 bytes of `program`; argv[1..] are the words
+/// (split at blanks and tabs) of the first 126 bytes of `commandLine`.
+/// A start failure and the exit status change nothing.
+void RunProgram(std::string_view program, std::string_view commandLine);

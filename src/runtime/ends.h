@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+/// Registers a handler that runs at every end of the process, newest first.
+/// Handlers must be safe to run from a signal handler (they only restore
+/// terminal state with write and tcsetattr).
+void AtExit(void (*handler)());
+
+/// Runs the exit handlers once (later calls do nothing).
+void RunExitHandlers();
+
+/// Ends the process with the status after running the exit handlers.
+[[noreturn]] void Terminate(int status);
+
+/// The fatal-error report: runs the exit handlers, writes
+/// "Runtime error NNN at WHERE." and CR LF on the console, and ends the
+/// process with the error number as its status.
+[[noreturn]] void FatalError(int errorNumber, std::string_view where);
+
+/// Error number of exhausted dynamic memory.
+inline constexpr int ErrorOutOfMemory = 203;

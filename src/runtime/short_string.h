@@ -1,0 +1,66 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+/// A byte string of 0 to 255 bytes. Anything that would make it longer is cut
+/// at 255. Equality is length and bytes; ordering compares unsigned bytes,
+/// and a prefix sorts before the longer string.
+class ShortString {
+ public:
+  static constexpr std::size_t MaxLength = 255;
+
+  ShortString() = default;
+  ShortString(std::string_view bytes) { Assign(bytes); }
+  ShortString(const char* text) : ShortString(std::string_view(text)) {}
+
+  std::size_t Length() const { return length_; }
+  bool Empty() const { return length_ == 0; }
+  const char* Data() const { return bytes_; }
+  std::string_view View() const { return {bytes_, length_}; }
+  std::string Str() const { return std::string(View()); }
+  unsigned char operator[](std::size_t index) const {
+    return static_cast<unsigned char>(bytes_[index]);
+  }
+
+  void Assign(std::string_view bytes) {
+    length_ = bytes.size() < MaxLength ? bytes.size() : MaxLength;
+    if (length_ != 0) std::memcpy(bytes_, bytes.data(), length_);
+  }
+  /// Appends as many bytes as fit.
+  void Append(std::string_view bytes) {
+    std::size_t room = MaxLength - length_;
+    std::size_t count = bytes.size() < room ? bytes.size() : room;
+    if (count != 0) std::memcpy(bytes_ + length_, bytes.data(), count);
+    length_ += count;
+  }
+  ShortString& operator+=(std::string_view bytes) {
+    Append(bytes);
+    return *this;
+  }
+  ShortString& operator+=(const ShortString& other) { return *this += other.View(); }
+
+  friend ShortString operator+(ShortString left, std::string_view right) {
+    left.Append(right);
+    return left;
+  }
+  friend ShortString operator+(ShortString left, const ShortString& right) {
+    left.Append(right.View());
+    return left;
+  }
+  friend bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
+  // std::string_view compares char as unsigned char, shorter prefix first.
+  friend std::strong_ordering operator<=>(const ShortString& a, const ShortString& b) {
+    return a.View() <=> b.View();
+  }
+
+ private:
+  std::size_t length_ = 0;
+  char bytes_[MaxLength] = {};
+};
+
+/// Byte order of strings: unsigned bytes, a prefix before the longer string.
+inline int CompareBytes(std::string_view a, std::string_view b) { return a.compare(b); }
