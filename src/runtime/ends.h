@@ -20,3 +20,8 @@ void RunExitHandlers();
 
 /// Error number of exhausted dynamic memory.
 inline constexpr int ErrorOutOfMemory = 203;
+
+/// Sets up the run-time; the program calls it first. A dynamic-memory
+/// request that cannot be met then ends the process with the fatal-error
+/// report for ErrorOutOfMemory.
+void InstallRunTime();

@@ -1,0 +1,98 @@
+#include "runtime/child_program.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t MaxPathLength = 79;
+constexpr std::size_t MaxTailLength = 126;
+
+TChildHandOver HandOver;
+
+// The command tail's words, each NUL-terminated in Text.
+struct TArguments {
+  char Path[MaxPathLength + 1];
+  char Text[MaxTailLength + 1];
+  char* Argv[MaxTailLength / 2 + 3];
+};
+
+void SplitArguments(std::string_view program, std::string_view commandLine, TArguments& out) {
+  // A path ends at a NUL in any case: keep what the exec call can take.
+  program = program.substr(0, MaxPathLength);
+  program = program.substr(0, program.find('\0'));
+  std::memcpy(out.Path, program.data(), program.size());
+  out.Path[program.size()] = '\0';
+
+  commandLine = commandLine.substr(0, MaxTailLength);
+  std::size_t argc = 0;
+  out.Argv[argc++] = out.Path;
+  std::size_t used = 0;
+  bool inWord = false;
+  for (char byte : commandLine) {
+    if (byte == ' ' || byte == '\t') {
+      if (inWord) out.Text[used++] = '\0';
+      inWord = false;
+      continue;
+    }
+    if (!inWord) out.Argv[argc++] = out.Text + used;
+    inWord = true;
+    out.Text[used++] = byte;
+  }
+  out.Text[used] = '\0';
+  out.Argv[argc] = nullptr;
+}
+
+pid_t Spawn(TArguments& arguments) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t child = -1;
+  if (posix_spawn(&child, arguments.Path, nullptr, &attributes, arguments.Argv, environ) != 0)
+    child = -1;
+  posix_spawnattr_destroy(&attributes);
+  return child;
+}
+
+void WaitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void SetChildHandOver(TChildHandOver handOver) { HandOver = handOver; }
+
+void RunProgram(std::string_view program, std::string_view commandLine) {
+  TArguments arguments;
+  SplitArguments(program, commandLine, arguments);
+
+  if (HandOver.Leave != nullptr) HandOver.Leave();
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction oldInterrupt;
+  struct sigaction oldQuit;
+  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+
+  pid_t child = Spawn(arguments);
+  if (child > 0) WaitFor(child);
+
+  sigaction(SIGINT, &oldInterrupt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  if (HandOver.Reenter != nullptr) HandOver.Reenter();
+}

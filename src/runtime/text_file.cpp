@@ -1,0 +1,114 @@
+#include "runtime/text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/device_errors.h"
+#include "runtime/ends.h"
+
+namespace {
+constexpr char CtrlZ = 0x1A;
+}
+
+long TFdSource::Read(char* buffer, std::size_t size) { return ::read(Fd, buffer, size); }
+
+void TTextReader::Attach(TByteSource* source) {
+  Source = source;
+  Position = Length = 0;
+  AtSourceEnd = AtCtrlZ = LineFeedPending = false;
+}
+
+bool TTextReader::Fill(std::string_view where) {
+  if (Source == nullptr || AtSourceEnd || AtCtrlZ) return false;
+  if (!Buffer) Buffer = std::make_unique<char[]>(BlockSize);
+  long count;
+  while ((count = Source->Read(Buffer.get(), BlockSize)) < 0) {
+    int error = errno;
+    if (error == EINTR) continue;
+    if (IsCriticalDeviceError(error) && RetryAfterDeviceError(error)) continue;
+    FatalError(error, where);
+  }
+  Position = 0;
+  Length = static_cast<std::size_t>(count);
+  if (count == 0) {
+    AtSourceEnd = true;
+    return false;
+  }
+  // Searching each block once for Ctrl-Z keeps the per-line scan to CR.
+  if (const void* stop = std::memchr(Buffer.get(), CtrlZ, Length)) {
+    Length = static_cast<std::size_t>(static_cast<const char*>(stop) - Buffer.get());
+    AtCtrlZ = true;
+  }
+  return Length != 0;
+}
+
+bool TTextReader::Available(std::string_view where) { return Position < Length || Fill(where); }
+
+void TTextReader::SkipPendingLineFeed(std::string_view where) {
+  // The LF after a CR is looked for only when the next operation comes, so
+  // that reading a line never waits for input beyond its CR.
+  if (!LineFeedPending) return;
+  LineFeedPending = false;
+  if (Available(where) && Buffer[Position] == '\n') ++Position;
+}
+
+bool TTextReader::Eof() {
+  SkipPendingLineFeed("Eof");
+  return !Available("Eof");
+}
+
+void TTextReader::ReadLn(ShortString& line) {
+  SkipPendingLineFeed("ReadLn");
+  line.Assign({});
+  while (Available("ReadLn")) {
+    const char* start = Buffer.get() + Position;
+    const void* found = std::memchr(start, '\r', Length - Position);
+    std::size_t count = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
+                                         : Length - Position;
+    line.Append(std::string_view(start, count));
+    Position += count;
+    if (found != nullptr) {
+      ++Position;
+      LineFeedPending = true;
+      return;
+    }
+  }
+}
+
+void TTextFile::Assign(std::string_view name) {
+  name = name.substr(0, MaxNameLength);
+  name = name.substr(0, name.find('\0'));
+  std::memcpy(Name, name.data(), name.size());
+  Name[name.size()] = '\0';
+}
+
+int TTextFile::Reset() {
+  bool standardInput = Name[0] == '\0';
+  if (standardInput && Open && OnStandardInput) {
+    Reader.Resume();
+    return 0;
+  }
+  Close();
+  int fd = STDIN_FILENO;
+  if (!standardInput) {
+    while ((fd = ::open(Name, O_RDONLY | O_CLOEXEC)) < 0) {
+      int error = errno;
+      if (error == EINTR) continue;
+      if (IsCriticalDeviceError(error) && RetryAfterDeviceError(error)) continue;
+      return error;
+    }
+  }
+  Source.SetFd(fd);
+  Reader.Attach(&Source);
+  Open = true;
+  OnStandardInput = standardInput;
+  return 0;
+}
+
+void TTextFile::Close() {
+  if (Open && !OnStandardInput) ::close(Source.Descriptor());
+  Open = false;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "runtime/short_string.h"
+
+/// Where a text reader's bytes come from.
+class TByteSource {
+ public:
+  virtual ~TByteSource() = default;
+  /// Reads up to size bytes: the count, 0 at the end, or -1 with errno set.
+  virtual long Read(char* buffer, std::size_t size) = 0;
+};
+
+/// A byte source on an open file descriptor.
+class TFdSource : public TByteSource {
+ public:
+  void SetFd(int fd) { Fd = fd; }
+  int Descriptor() const { return Fd; }
+  long Read(char* buffer, std::size_t size) override;
+
+ private:
+  int Fd = -1;
+};
+
+/// The line rules of text-file input over a byte source, read in large
+/// blocks. A CR ends a line and one LF right after it belongs to the line
+/// end; any other LF is an ordinary byte. Ctrl-Z ends the input: nothing at
+/// or after it is read. A line over 255 bytes yields its first 255 and the
+/// rest of it is skipped. A read error that is not retried is fatal.
+class TTextReader {
+ public:
+  static constexpr std::size_t BlockSize = 64 * 1024;
+
+  /// Starts reading a new source from its first byte.
+  void Attach(TByteSource* source);
+  /// Goes on reading the same source where it stands, keeping what has been
+  /// read ahead; a physical end seen before is tried again.
+  void Resume() { AtSourceEnd = false; }
+
+  /// True at the physical end or before a Ctrl-Z; consumes nothing.
+  bool Eof();
+  /// Reads the next line; at or past the end an empty line.
+  void ReadLn(ShortString& line);
+
+ private:
+  bool Available(std::string_view where);
+  bool Fill(std::string_view where);
+  void SkipPendingLineFeed(std::string_view where);
+
+  TByteSource* Source = nullptr;
+  std::unique_ptr<char[]> Buffer;
+  std::size_t Position = 0;
+  std::size_t Length = 0;
+  bool AtSourceEnd = false;
+  bool AtCtrlZ = false;
+  bool LineFeedPending = false;
+};
+
+/// A text file opened for reading only, by name; an empty name is the
+/// standard input.
+class TTextFile {
+ public:
+  TTextFile() = default;
+  TTextFile(const TTextFile&) = delete;
+  TTextFile& operator=(const TTextFile&) = delete;
+  ~TTextFile() { Close(); }
+
+  /// Binds the file to a name: its first 79 bytes, up to a NUL.
+  void Assign(std::string_view name);
+  /// Opens the file at its beginning, closing it first if it is open; 0 or
+  /// the errno of the failed open. The standard input is never closed nor
+  /// rewound: it reads on where it stands.
+  int Reset();
+  bool Eof() { return Reader.Eof(); }
+  void ReadLn(ShortString& line) { Reader.ReadLn(line); }
+
+ private:
+  void Close();
+
+  static constexpr std::size_t MaxNameLength = 79;
+  char Name[MaxNameLength + 1] = {};
+  TFdSource Source;
+  TTextReader Reader;
+  bool Open = false;
+  bool OnStandardInput = false;
+};
