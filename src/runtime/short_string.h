@@ -51,6 +51,11 @@ class ShortString {
     left.Append(right.View());
     return left;
   }
+  // Without it a string literal on the right would be ambiguous.
+  friend ShortString operator+(ShortString left, const char* right) {
+    left.Append(right);
+    return left;
+  }
   friend bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
   // std::string_view compares char as unsigned char, shorter prefix first.
   friend std::strong_ordering operator<=>(const ShortString& a, const ShortString& b) {

@@ -1,6 +1,7 @@
 #include "runtime/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,6 +100,12 @@ int TTextFile::Reset() {
       if (error == EINTR) continue;
       if (IsCriticalDeviceError(error) && RetryAfterDeviceError(error)) continue;
       return error;
+    }
+    // A directory opens but cannot be read: it is no file to be found.
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+      ::close(fd);
+      return EISDIR;
     }
   }
   Source.SetFd(fd);

@@ -71,7 +71,7 @@ class TTextFile {
   /// Binds the file to a name: its first 79 bytes, up to a NUL.
   void Assign(std::string_view name);
   /// Opens the file at its beginning, closing it first if it is open; 0 or
-  /// the errno of the failed open. The standard input is never closed nor
+  /// the errno of the failed open (EISDIR for a directory). The standard input is never closed nor
   /// rewound: it reads on where it stands.
   int Reset();
   bool Eof() { return Reader.Eof(); }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "runtime/short_string.h"
+
+/// The four values of config.ini.
+struct TLauncherSettings {
+  ShortString LaunchPrefix;
+  ShortString ExecProgram;
+  ShortString ExecArguments;
+  ShortString CatalogueName;
+};
+
+/// The settings read at start-up, kept for the whole run.
+extern TLauncherSettings LauncherSettings;
+
+/// Reads config.ini from the current directory (by its exact name, else by
+/// a case-insensitive match) into settings: lines 2, 5, 8 and 11 are the
+/// values, twelve lines are read in order and nothing after them. False,
+/// with settings untouched and no message, when the file cannot be opened;
+/// a read error is fatal.
+bool ReadSettings(TLauncherSettings& settings);

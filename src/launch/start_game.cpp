@@ -1,0 +1,28 @@
+#include "launch/start_game.h"
+
+#include "catalogue/catalogue.h"
+#include "config/settings.h"
+#include "runtime/child_program.h"
+#include "runtime/console.h"
+#include "runtime/ends.h"
+
+ShortString SelectedTitle;
+
+namespace {
+// The catalogue line being looked at: static, so a launch allocates nothing.
+ShortString Line;
+}  // namespace
+
+void StartGame() {
+  if (int error = CatalogueFile.Reset()) FatalError(error, "StartGame");
+  const TLauncherSettings& settings = LauncherSettings;
+  while (!CatalogueFile.Eof()) {
+    CatalogueFile.ReadLn(Line);
+    if (LineTitle(Line.View()) != SelectedTitle.View()) continue;
+    ShortString commandLine = settings.ExecArguments + " " + settings.LaunchPrefix + LineLaunchName(Line.View());
+    RunProgram(settings.ExecProgram.View(), commandLine.View());
+    Console::Write(settings.ExecProgram.View());
+    Console::Write(commandLine.View());
+    Console::WriteLn();
+  }
+}

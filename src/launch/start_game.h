@@ -1,0 +1,14 @@
+#pragma once
+
+#include "runtime/short_string.h"
+
+/// The title captured from the list when it was last validated; empty
+/// before that.
+extern ShortString SelectedTitle;
+
+/// Runs ExecProgram once for every catalogue line, in file order, whose
+/// title equals SelectedTitle, with the command line ExecArguments + " " +
+/// LaunchPrefix + the line's launch name (cut at 255), and echoes program
+/// and command line on the console after each run. Reopens CatalogueFile
+/// and reads it to its end; a failed reopen or read is fatal.
+void StartGame();
