@@ -18,17 +18,25 @@ std::atomic_flag ExitHandlersRun = ATOMIC_FLAG_INIT;
 // console that fails during the report ends the process without recursing.
 std::atomic<int> ReportedError{0};
 
-void WriteErrorNumber(int number) {
-  char digits[12];
-  int count = 0;
+// "Runtime error NNN at WHERE." in one console write; allocates nothing, as
+// the report of exhausted memory comes through here.
+void WriteReport(int number, std::string_view where) {
+  static constexpr std::string_view Start = "Runtime error ";
+  static constexpr std::string_view At = " at ";
+  char line[Start.size() + 10 + At.size() + 200 + 1];
+  std::size_t length = Start.copy(line, Start.size());
+  char digits[10];
+  std::size_t count = 0;
   unsigned value = static_cast<unsigned>(number);
   do {
     digits[count++] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0 || count < 3);
-  char text[12];
-  for (int i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
-  Console::Write(std::string_view(text, count));
+  while (count != 0) line[length++] = digits[--count];
+  length += At.copy(line + length, At.size());
+  length += where.copy(line + length, 200);
+  line[length++] = '.';
+  Console::Write(std::string_view(line, length));
 }
 
 void OutOfMemory() { FatalError(ErrorOutOfMemory, "New"); }
@@ -54,11 +62,7 @@ void FatalError(int errorNumber, std::string_view where) {
   int expected = 0;
   if (!ReportedError.compare_exchange_strong(expected, errorNumber)) _exit(expected);
   RunExitHandlers();
-  Console::Write("Runtime error ");
-  WriteErrorNumber(errorNumber);
-  Console::Write(" at ");
-  Console::Write(where);
-  Console::Write(".");
+  WriteReport(errorNumber, where);
   Console::WriteLn();
   _exit(errorNumber);
 }

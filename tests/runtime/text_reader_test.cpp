@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "runtime/console.h"
+#include "runtime/device_errors.h"
+#include "runtime/text_file.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Hands out its bytes in blocks of at most ChunkSize, and fails with Error
+// on read number FailAt (counting from 1) when that is set.
+class TMemorySource : public TByteSource {
+ public:
+  TMemorySource(std::string bytes, std::size_t chunkSize) : Bytes(std::move(bytes)), ChunkSize(chunkSize) {}
+  long Read(char* buffer, std::size_t size) override {
+    ++Reads;
+    if (Reads == FailAt) {
+      errno = Error;
+      return -1;
+    }
+    std::size_t count = std::min({size, ChunkSize, Bytes.size() - Offset});
+    Bytes.copy(buffer, count, Offset);
+    Offset += count;
+    return static_cast<long>(count);
+  }
+  std::string Bytes;
+  std::size_t ChunkSize;
+  std::size_t Offset = 0;
+  int Reads = 0;
+  int FailAt = 0;
+  int Error = 0;
+};
+
+std::vector<std::string> ReadAll(TTextReader& reader) {
+  std::vector<std::string> lines;
+  ShortString line;
+  while (!reader.Eof()) {
+    reader.ReadLn(line);
+    lines.push_back(line.Str());
+  }
+  return lines;
+}
+
+struct TLineCase {
+  const char* Name;
+  std::string Input;
+  std::vector<std::string> Lines;
+};
+
+const std::string Long300 = std::string(300, 'x');
+
+const TLineCase LineCases[] = {
+    {"empty input", "", {}},
+    {"CR LF and CR alone end lines", "a\r\nb\rc\r\n", {"a", "b", "c"}},
+    {"LF alone is an ordinary byte", "a\nb\r\n", {"a\nb"}},
+    {"only one LF after CR belongs to the end", "a\r\n\nb", {"a", "\nb"}},
+    {"two CRs give an empty line", "a\r\rb", {"a", "", "b"}},
+    {"last line without a line end", "a\r\nlast", {"a", "last"}},
+    {"Ctrl-Z inside a line ends the file", "ab\x1A" "cd\r\nef\r\n", {"ab"}},
+    {"Ctrl-Z at the start of a line", "a\r\n\x1A" "b\r\n", {"a"}},
+    {"Ctrl-Z right after CR before LF", "a\r\x1A\n", {"a"}},
+    {"NUL and high bytes pass", std::string("\0\xFF\x80", 3) + "\r\n", {std::string("\0\xFF\x80", 3)}},
+    {"line over 255 is cut and its rest skipped", Long300 + "\r\nnext", {std::string(255, 'x'), "next"}},
+    {"line of exactly 255", std::string(255, 'y') + "\r\n", {std::string(255, 'y')}},
+};
+
+TEST(TextReader, LineRulesInAnyBlockSize) {
+  for (const TLineCase& test : LineCases) {
+    for (std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(7), TTextReader::BlockSize}) {
+      TMemorySource source(test.Input, chunk);
+      TTextReader reader;
+      reader.Attach(&source);
+      EXPECT_EQ(ReadAll(reader), test.Lines) << test.Name << ", blocks of " << chunk;
+    }
+  }
+}
+
+TEST(TextReader, ReadingPastTheEndGivesEmptyLinesAndEofConsumesNothing) {
+  TMemorySource source("one\r\ntwo", 1);
+  TTextReader reader;
+  reader.Attach(&source);
+  ShortString line;
+  EXPECT_FALSE(reader.Eof());
+  EXPECT_FALSE(reader.Eof());
+  reader.ReadLn(line);
+  EXPECT_EQ(line.Str(), "one");
+  reader.ReadLn(line);
+  EXPECT_EQ(line.Str(), "two");
+  EXPECT_TRUE(reader.Eof());
+  line = "stale";
+  reader.ReadLn(line);
+  EXPECT_EQ(line.Str(), "");
+  EXPECT_TRUE(reader.Eof());
+}
+
+TEST(TextReader, LineDoesNotWaitForInputBeyondItsCarriageReturn) {
+  // An interactive standard input: the next read would block, so reading the
+  // line must not look for the LF before the next operation.
+  TMemorySource source("abc\r", 64);
+  source.FailAt = 2;
+  source.Error = EBADF;
+  TTextReader reader;
+  reader.Attach(&source);
+  ShortString line;
+  reader.ReadLn(line);
+  EXPECT_EQ(line.Str(), "abc");
+  EXPECT_EQ(source.Reads, 1);
+}
+
+bool RetryOnce(int) {
+  static int calls = 0;
+  return ++calls == 1;
+}
+
+TEST(TextReader, CriticalDeviceErrorIsRetriedWhileTheHandlerSaysSo) {
+  SetCriticalErrorHandler(RetryOnce);
+  TMemorySource source("a\r\nb", 64);
+  source.FailAt = 1;
+  source.Error = EIO;
+  TTextReader reader;
+  reader.Attach(&source);
+  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"a", "b"}));
+  SetCriticalErrorHandler(nullptr);
+}
+
+struct TReadErrorCase {
+  int Error;
+  TCriticalErrorHandler Handler;
+  const char* Report;
+};
+
+bool NeverRetry(int) { return false; }
+
+TEST(TextReaderDeathTest, ReadErrorIsFatalWithItsNumber) {
+  const TReadErrorCase cases[] = {
+      {EBADF, nullptr, "Runtime error 009 at Eof.\r\n"},
+      {EIO, nullptr, "Runtime error 005 at Eof.\r\n"},
+      {EIO, NeverRetry, "Runtime error 005 at Eof.\r\n"},
+  };
+  for (const TReadErrorCase& test : cases) {
+    TTempDir directory;
+    TMemorySource source("a\r\n", 64);
+    source.FailAt = 1;
+    source.Error = test.Error;
+    TTextReader reader;
+    reader.Attach(&source);
+    EXPECT_EXIT(
+        {
+          Console::SetOutput(OpenAppendFile("console.log"));
+          SetCriticalErrorHandler(test.Handler);
+          reader.Eof();
+        },
+        testing::ExitedWithCode(test.Error), "");
+    EXPECT_NE(ReadFile("console.log").find(test.Report), std::string::npos) << ReadFile("console.log");
+  }
+}
+
+}  // namespace
