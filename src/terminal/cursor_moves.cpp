@@ -1,0 +1,48 @@
+#include "terminal/cursor_moves.h"
+
+namespace {
+
+std::string Csi(int count, char final) {
+  // A count of 1 is the default and may be left out.
+  return count == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(count) + final;
+}
+
+void KeepShorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+std::string Absolute(int x, int y) {
+  if (x == 0 && y == 0) return "\x1b[H";
+  if (x == 0) return "\x1b[" + std::to_string(y + 1) + "H";
+  return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+}
+
+// From column `from` (== width: wrap pending) to column x on the same row.
+std::string Horizontal(int from, int x, int width) {
+  if (from == x) return "";
+  if (x == 0) return "\r";
+  std::string best = Csi(x + 1, 'G');
+  KeepShorter(best, "\r" + Csi(x, 'C'));
+  if (from < width) KeepShorter(best, x > from ? Csi(x - from, 'C') : Csi(from - x, 'D'));
+  return best;
+}
+
+std::string Vertical(int from, int y) {
+  if (y > from) return y - from <= 3 ? std::string(y - from, '\n') : Csi(y - from, 'B');
+  if (y < from) return Csi(from - y, 'A');
+  return "";
+}
+
+}  // namespace
+
+std::string CursorMove(const TShadow& shadow, int x, int y) {
+  std::string best = Absolute(x, y);
+  if (!shadow.CursorKnown) return best;
+  TPoint from = shadow.Cursor;
+  // A pending wrap is cancelled by the horizontal part, which comes first;
+  // LF after it stays within the screen because it only moves down to y.
+  bool wrapPending = from.X >= shadow.Width;
+  if (wrapPending && x == from.X) return best;
+  KeepShorter(best, Horizontal(wrapPending ? shadow.Width : from.X, x, shadow.Width) + Vertical(from.Y, y));
+  return best;
+}

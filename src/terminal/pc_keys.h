@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+/// Modifier bits as xterm encodes them (parameter - 1).
+enum : std::uint8_t {
+  kmShift = 1,
+  kmAlt = 2,
+  kmCtrl = 4,
+};
+
+/// Keys with a distinct PC code under Shift, Ctrl and Alt.
+enum class TNamedKey : std::uint8_t {
+  Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+/// PC code of a named key under the modifiers; Alt wins over Ctrl, Ctrl
+/// over Shift, as on the PC keyboard. 0 where the PC has no code.
+std::uint16_t NamedKeyCode(TNamedKey key, std::uint8_t modifiers);
+
+/// PC code of a byte typed alone: printable ASCII with its scan code, the
+/// control characters as Ctrl+letter (CR and LF are Enter, TAB Tab, BS and
+/// DEL Backspace), bytes from 0x80 as characters with scan code 0.
+std::uint16_t PlainKeyCode(std::uint8_t byte);
+
+/// PC code of Alt with a printable ASCII character (ESC followed by it);
+/// 0 where the PC has none.
+std::uint16_t AltKeyCode(std::uint8_t byte);

@@ -1,0 +1,88 @@
+#include "terminal/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/ends.h"
+#include "terminal/tty.h"
+
+namespace {
+
+int Pipe[2] = {-1, -1};
+
+void Report(char what) {
+  int saved = errno;
+  [[maybe_unused]] ssize_t n = write(Pipe[1], &what, 1);
+  errno = saved;
+}
+
+void Catch(int signalNumber, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void OnEnd(int signalNumber) {
+  RunExitHandlers();
+  _exit(128 + signalNumber);
+}
+
+// Set when a stop gave the terminal back, so that the continue takes it again.
+volatile sig_atomic_t StoppedEntered = 0;
+
+void OnStop(int) {
+  int saved = errno;
+  // While a child has the terminal it is not the launcher's to give back.
+  StoppedEntered = TTty::Entered();
+  TTty::Leave();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  Catch(SIGTSTP, OnStop);
+  errno = saved;
+}
+
+void OnContinue(int) {
+  if (StoppedEntered) {
+    StoppedEntered = 0;
+    TTty::Enter(false);
+  }
+  // Whatever was printed while stopped is painted over, but never while a
+  // child has the terminal.
+  if (TTty::Entered()) Report('C');
+}
+
+void OnResize(int) { Report('W'); }
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (Pipe[0] >= 0) return;
+  if (pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) FatalError(errno, "InstallSignalHandlers");
+  signal(SIGINT, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
+  Catch(SIGTERM, OnEnd);
+  Catch(SIGHUP, OnEnd);
+  Catch(SIGTSTP, OnStop);
+  Catch(SIGCONT, OnContinue);
+  Catch(SIGWINCH, OnResize);
+}
+
+int SignalFd() { return Pipe[0]; }
+
+unsigned TakeSignals() {
+  unsigned reports = 0;
+  char bytes[64];
+  ssize_t n;
+  while ((n = read(Pipe[0], bytes, sizeof bytes)) > 0)
+    for (ssize_t i = 0; i < n; ++i) reports |= bytes[i] == 'W' ? sgResized : sgContinued;
+  return reports;
+}

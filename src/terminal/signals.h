@@ -1,0 +1,18 @@
+#pragma once
+
+/// What the signal handlers have reported since the last TakeSignals.
+enum : unsigned {
+  sgResized = 1,    ///< SIGWINCH: the terminal has a new size
+  sgContinued = 2,  ///< SIGCONT after a stop: raw mode is back, repaint
+};
+
+/// Installs the terminal's signal handling (once per process): SIGINT and
+/// SIGQUIT ignored; SIGTERM and SIGHUP run the exit handlers and end with
+/// status 128 + signal; SIGTSTP gives the terminal back and stops, SIGCONT
+/// takes it again; SIGWINCH is reported. Reports wake a poll through
+/// SignalFd().
+void InstallSignalHandlers();
+/// Read end of the self-pipe the handlers write to.
+int SignalFd();
+/// The reports (sg* bits) since the last call.
+unsigned TakeSignals();

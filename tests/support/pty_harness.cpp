@@ -1,0 +1,283 @@
+#include "pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+// ANSI colour index (SGR order) to PC colour number.
+constexpr int AnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int PcColour(const VTermColor& colour, bool foreground) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&colour)) return 7;
+  if (VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
+  if (!VTERM_COLOR_IS_INDEXED(&colour)) return foreground ? 7 : 0;
+  int index = colour.indexed.idx;
+  if (index < 16) return AnsiToPc[index % 8] + (index & 8);
+  return foreground ? 7 : 0;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
+  std::map<std::string, std::string> byName;
+  std::vector<std::string> order;
+  auto add = [&](const std::string& entry) {
+    std::string name = entry.substr(0, entry.find('='));
+    if (!byName.count(name)) order.push_back(name);
+    byName[name] = entry;
+  };
+  for (char** e = environ; *e != nullptr; ++e) add(*e);
+  add("TERM=xterm");
+  for (const std::string& entry : extra) add(entry);
+  std::vector<std::string> merged;
+  for (const std::string& name : order) merged.push_back(byName[name]);
+  return merged;
+}
+
+std::string SgrMouse(int x, int y, int button, char final) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(x + 1) + ";" +
+         std::to_string(y + 1) + final;
+}
+
+}  // namespace
+
+TPtyHarness::TPtyHarness(TPtyOptions options) : timeoutMs_(options.TimeoutMs) {
+  vterm_ = vterm_new(options.Rows, options.Cols);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_reset(screen_, 1);
+  Start(options);
+}
+
+TPtyHarness::~TPtyHarness() {
+  if (!exited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  vterm_free(vterm_);
+}
+
+void TPtyHarness::Start(const TPtyOptions& options) {
+  if (options.Argv.empty()) throw std::invalid_argument("TPtyHarness: empty Argv");
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.Cols);
+  size.ws_row = static_cast<unsigned short>(options.Rows);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+  // Everything the child needs is prepared before fork.
+  std::vector<std::string> env = MergedEnvironment(options.Env);
+  std::vector<char*> argv, envp;
+  for (const std::string& a : options.Argv) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    close(master_);
+    if (login_tty(slave_) != 0) _exit(126);
+    if (!options.WorkDir.empty() && chdir(options.WorkDir.c_str()) != 0) _exit(126);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+}
+
+void TPtyHarness::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) {
+        Pump(10);  // the program is not reading; drain its output meanwhile
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+std::string TPtyHarness::MousePress(int x, int y, int button) { return SgrMouse(x, y, button, 'M'); }
+std::string TPtyHarness::MouseRelease(int x, int y, int button) { return SgrMouse(x, y, button, 'm'); }
+std::string TPtyHarness::MouseDrag(int x, int y, int button) { return SgrMouse(x, y, button + 32, 'M'); }
+
+// Reads what is available within waitMs into the emulator; false when
+// nothing more can come (the program ended and its output is drained).
+bool TPtyHarness::Pump(int waitMs) {
+  pollfd p{master_, POLLIN, 0};
+  int ready = poll(&p, master_ >= 0 ? 1 : 0, waitMs);
+  bool gotData = false;
+  if (master_ >= 0 && ready > 0 && (p.revents & POLLIN)) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master_, buffer, sizeof buffer)) > 0) {
+      output_.append(buffer, static_cast<size_t>(n));
+      vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
+      gotData = true;
+    }
+  }
+  if (!exited_) Reap(false);
+  return gotData || !exited_;
+}
+
+void TPtyHarness::Reap(bool block) {
+  int status = 0;
+  pid_t done = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (done != pid_) return;
+  exited_ = true;
+  exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool TPtyHarness::WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(timeoutMs < 0 ? timeoutMs_ : timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (!Pump(20) && !condition()) return false;
+  }
+}
+
+bool TPtyHarness::WaitForText(std::string_view text, int y, int timeoutMs) {
+  return WaitUntil(
+      [&] {
+        if (y >= 0) return RowText(y).find(text) != std::string::npos;
+        return ScreenText().find(text) != std::string::npos;
+      },
+      timeoutMs);
+}
+
+bool TPtyHarness::WaitForExit(int timeoutMs) {
+  bool ended = WaitUntil([&] { return exited_; }, timeoutMs);
+  while (ended && Pump(0)) {
+  }
+  return ended;
+}
+
+TPtyCell TPtyHarness::Cell(int x, int y) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
+  TPtyCell result;
+  result.Char = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  result.Fg = PcColour(cell.fg, true);
+  result.Bg = PcColour(cell.bg, false);
+  result.Bold = cell.attrs.bold != 0;
+  return result;
+}
+
+std::string TPtyHarness::RowText(int y) const {
+  int rows = 0, cols = 0;
+  vterm_get_size(vterm_, &rows, &cols);
+  std::string text;
+  for (int x = 0; x < cols; ++x) AppendUtf8(text, Cell(x, y).Char);
+  return text;
+}
+
+std::string TPtyHarness::ScreenText() const {
+  int rows = 0, cols = 0;
+  vterm_get_size(vterm_, &rows, &cols);
+  std::string text;
+  for (int y = 0; y < rows; ++y) text += RowText(y) + "\n";
+  return text;
+}
+
+int TPtyHarness::CursorX() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return pos.col;
+}
+
+int TPtyHarness::CursorY() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return pos.row;
+}
+
+// Scans everything written for CSI ? Pm h / l.
+bool TPtyHarness::PrivateMode(int mode) const {
+  bool on = mode == 25 || mode == 7;
+  const std::string& out = output_;
+  for (size_t i = out.find("\x1b[?"); i != std::string::npos; i = out.find("\x1b[?", i + 1)) {
+    size_t end = i + 3;
+    while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';')) ++end;
+    if (end >= out.size() || (out[end] != 'h' && out[end] != 'l')) continue;
+    std::string params = out.substr(i + 3, end - i - 3);
+    size_t start = 0;
+    while (start <= params.size()) {
+      size_t stop = params.find(';', start);
+      if (stop == std::string::npos) stop = params.size();
+      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode) on = out[end] == 'h';
+      start = stop + 1;
+    }
+  }
+  return on;
+}
+
+bool TPtyHarness::MouseTracking() const {
+  return PrivateMode(1000) || PrivateMode(1002) || PrivateMode(1006);
+}
+
+termios TPtyHarness::Modes() const {
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  return modes;
+}
+
+void TPtyHarness::Resize(int cols, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(cols);
+  size.ws_row = static_cast<unsigned short>(rows);
+  vterm_set_size(vterm_, rows, cols);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void TPtyHarness::Signal(int signalNumber) {
+  if (!exited_) kill(pid_, signalNumber);
+}
+
+void TPtyHarness::Hangup() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  if (slave_ >= 0) close(slave_);
+  slave_ = -1;
+}

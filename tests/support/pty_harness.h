@@ -1,0 +1,101 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+/// One screen cell as the terminal shows it. Colours are PC colour numbers
+/// (0 black, 1 blue, ... 15 white); the terminal's default colours read as
+/// 7 (foreground) and 0 (background).
+struct TPtyCell {
+  char32_t Char = U' ';
+  int Fg = 7;
+  int Bg = 0;
+  bool Bold = false;
+};
+
+/// How to start the program under test.
+struct TPtyOptions {
+  std::vector<std::string> Argv;  ///< Argv[0] is the program's path (no PATH search).
+  std::string WorkDir;            ///< Empty: the test's current directory.
+  std::vector<std::string> Env;   ///< "NAME=value" added to (or replacing in) the inherited environment.
+  int Cols = 80;
+  int Rows = 25;
+  int TimeoutMs = 10000;  ///< Default bound of every wait.
+};
+
+/// Runs a program in a pseudo-terminal and keeps an emulated screen of what
+/// it writes (libvterm). Waits poll the pty until a condition holds, the
+/// program has ended, or the timeout has passed; they never sleep blindly.
+class TPtyHarness {
+ public:
+  explicit TPtyHarness(TPtyOptions options);
+  ~TPtyHarness();
+  TPtyHarness(const TPtyHarness&) = delete;
+  TPtyHarness& operator=(const TPtyHarness&) = delete;
+
+  /// Types bytes into the terminal (keys, escape sequences).
+  void Send(std::string_view bytes);
+  /// An SGR mouse report for a 0-based cell: button 0 left, 1 middle, 2 right.
+  static std::string MousePress(int x, int y, int button = 0);
+  static std::string MouseRelease(int x, int y, int button = 0);
+  static std::string MouseDrag(int x, int y, int button = 0);
+
+  /// Reads output until `condition` holds; false on timeout (or when the
+  /// program ended and the condition still does not hold).
+  bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = -1);
+  /// Waits until `text` appears on row `y` (or anywhere when y < 0).
+  bool WaitForText(std::string_view text, int y = -1, int timeoutMs = -1);
+  /// Waits until the program has ended; false on timeout.
+  bool WaitForExit(int timeoutMs = -1);
+  bool Exited() const { return exited_; }
+  /// Exit status, or 128 + signal number when a signal ended the program.
+  int ExitStatus() const { return exitStatus_; }
+
+  TPtyCell Cell(int x, int y) const;
+  /// Row text as UTF-8, trailing blanks kept (one glyph per cell).
+  std::string RowText(int y) const;
+  /// The whole screen, rows joined with '\n' (for failure messages).
+  std::string ScreenText() const;
+  int CursorX() const;
+  int CursorY() const;
+  bool CursorVisible() const { return PrivateMode(25); }
+  /// State of a DEC private mode (?1000, ?1002, ?1006, ?1036, ?25, ...) as
+  /// last set by the program; modes never touched read as their defaults
+  /// (25 and 7 on, all others off).
+  bool PrivateMode(int mode) const;
+  /// True while any of the mouse tracking modes 1000, 1002, 1006 is on.
+  bool MouseTracking() const;
+  /// Everything the program wrote so far.
+  const std::string& Output() const { return output_; }
+  /// The pty's current modes (valid also after the program ended).
+  termios Modes() const;
+
+  /// Changes the terminal's size; the program gets SIGWINCH.
+  void Resize(int cols, int rows);
+  void Signal(int signalNumber);
+  /// Closes the terminal's master side: the program's terminal vanishes.
+  void Hangup();
+
+ private:
+  void Start(const TPtyOptions& options);
+  bool Pump(int waitMs);
+  void Reap(bool block);
+
+  int timeoutMs_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exitStatus_ = -1;
+  std::string output_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+};
