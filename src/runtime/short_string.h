@@ -16,6 +16,7 @@ class ShortString {
   ShortString() = default;
   ShortString(std::string_view bytes) { Assign(bytes); }
   ShortString(const char* text) : ShortString(std::string_view(text)) {}
+  ShortString(const std::string& text) : ShortString(std::string_view(text)) {}
 
   std::size_t Length() const { return length_; }
   bool Empty() const { return length_ == 0; }
