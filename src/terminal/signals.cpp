@@ -35,6 +35,16 @@ void OnEnd(int signalNumber) {
 // Set when a stop gave the terminal back, so that the continue takes it again.
 volatile sig_atomic_t StoppedEntered = 0;
 
+void TakeBack() {
+  if (StoppedEntered) {
+    StoppedEntered = 0;
+    TTty::Enter(false);
+  }
+  // Whatever was printed while stopped is painted over, but never while a
+  // child has the terminal.
+  if (TTty::Entered()) Report('C');
+}
+
 void OnStop(int) {
   int saved = errno;
   // While a child has the terminal it is not the launcher's to give back.
@@ -46,19 +56,13 @@ void OnStop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
+  // An orphaned process group is not stopped and gets no SIGCONT.
+  TakeBack();
   Catch(SIGTSTP, OnStop);
   errno = saved;
 }
 
-void OnContinue(int) {
-  if (StoppedEntered) {
-    StoppedEntered = 0;
-    TTty::Enter(false);
-  }
-  // Whatever was printed while stopped is painted over, but never while a
-  // child has the terminal.
-  if (TTty::Entered()) Report('C');
-}
+void OnContinue(int) { TakeBack(); }
 
 void OnResize(int) { Report('W'); }
 

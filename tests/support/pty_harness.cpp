@@ -82,6 +82,12 @@ TPtyHarness::TPtyHarness(TPtyOptions options) : timeoutMs_(options.TimeoutMs) {
   Start(options);
 }
 
+TPtyHarness::TPtyHarness(std::vector<std::string> argv) : TPtyHarness([&] {
+  TPtyOptions options;
+  options.Argv = std::move(argv);
+  return options;
+}()) {}
+
 TPtyHarness::~TPtyHarness() {
   if (!exited_ && pid_ > 0) {
     kill(pid_, SIGKILL);

@@ -37,6 +37,8 @@ struct TPtyOptions {
 class TPtyHarness {
  public:
   explicit TPtyHarness(TPtyOptions options);
+  /// Starts argv in the test's directory and environment, 80x25.
+  explicit TPtyHarness(std::vector<std::string> argv);
   ~TPtyHarness();
   TPtyHarness(const TPtyHarness&) = delete;
   TPtyHarness& operator=(const TPtyHarness&) = delete;

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "pty_harness.h"
+
+namespace {
+
+// Starts the probe and waits for its first picture.
+class TProbeSession : public ::testing::Test {
+ protected:
+  TProbeSession() : Pty(std::vector<std::string>{PROBE_PATH}) {}
+  void SetUp() override { ASSERT_TRUE(Pty.WaitForText("READY", 2)) << Pty.ScreenText(); }
+
+  void ExpectRaw() {
+    termios modes = Pty.Modes();
+    EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
+    EXPECT_FALSE(modes.c_oflag & OPOST);
+    for (int mode : {1000, 1002, 1006, 1036}) EXPECT_TRUE(Pty.PrivateMode(mode)) << mode;
+  }
+  void ExpectGivenBack() {
+    termios modes = Pty.Modes();
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ISIG);
+    for (int mode : {1000, 1002, 1006, 1036}) EXPECT_FALSE(Pty.PrivateMode(mode)) << mode;
+  }
+
+  TPtyHarness Pty;
+};
+
+TEST_F(TProbeSession, PictureColoursAndModesDuringAndAfterTheRun) {
+  TPtyCell p = Pty.Cell(0, 0);
+  EXPECT_EQ(p.Char, U'P');
+  EXPECT_EQ(p.Fg, 15);
+  EXPECT_EQ(p.Bg, 1);
+  EXPECT_FALSE(p.Bold);
+  EXPECT_EQ(Pty.RowText(1).substr(0, 12), "\u2502\u2591\u25A0\u2550");
+  EXPECT_EQ(Pty.Cell(0, 1).Fg, 14);
+  EXPECT_EQ(Pty.Cell(0, 1).Bg, 4);
+  EXPECT_EQ(Pty.Cell(4, 2).Bg, 7);
+  EXPECT_FALSE(Pty.CursorVisible());
+  EXPECT_TRUE(Pty.PrivateMode(7));
+  ExpectRaw();
+
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+  EXPECT_EQ(Pty.ExitStatus(), 0);
+  ExpectGivenBack();
+  EXPECT_EQ(Pty.RowText(0).substr(0, 5), "PROBE");  // the picture stays
+  EXPECT_FALSE(Pty.CursorVisible());                // and so does the hidden cursor
+}
+
+TEST_F(TProbeSession, ChildGetsCookedModesWithoutMouseAndTheLauncherTakesTheTerminalBack) {
+  Pty.Send("c");
+  ASSERT_TRUE(Pty.WaitForText("CHILD ICANON=1 ECHO=1")) << Pty.ScreenText();
+  EXPECT_FALSE(Pty.MouseTracking());
+  EXPECT_FALSE(Pty.PrivateMode(1036));
+  ASSERT_TRUE(Pty.WaitForText("BACK", 3)) << Pty.ScreenText();
+  ExpectRaw();
+}
+
+TEST_F(TProbeSession, KeysAndMouseArriveDecoded) {
+  struct TCase {
+    std::string Bytes;
+    std::string Shown;
+    int Row;
+  } cases[] = {
+      {"\x1b[A", "KEY 4800", 4},
+      {"\x1b[5;5~", "KEY 8400", 4},
+      {"\x1b", "KEY 011B", 4},  // lone ESC, after the wait
+      {"\x1bx", "KEY 2D00", 4},
+      {TPtyHarness::MousePress(10, 7), "MOUSE 1 1 10 7 0", 5},
+      {TPtyHarness::MouseDrag(12, 8), "MOUSE 4 1 12 8 0", 5},
+      {TPtyHarness::MouseRelease(12, 8), "MOUSE 2 0 12 8 0", 5},
+  };
+  for (const TCase& c : cases) {
+    Pty.Send(c.Bytes);
+    EXPECT_TRUE(Pty.WaitForText(c.Shown, c.Row)) << c.Shown << "\n" << Pty.ScreenText();
+  }
+}
+
+TEST_F(TProbeSession, DevicePromptWaitsForEnterAndPutsTheRowBack) {
+  Pty.Send("e");
+  ASSERT_TRUE(Pty.WaitForText("Device error 005", 24)) << Pty.ScreenText();
+  std::string row = Pty.RowText(24);
+  EXPECT_NE(row.find("Enter Retry  Esc Cancel"), std::string::npos) << row;
+  int enter = static_cast<int>(row.find("Enter"));
+  EXPECT_EQ(Pty.Cell(enter, 24).Fg, 4);
+  EXPECT_EQ(Pty.Cell(enter, 24).Bg, 7);
+  EXPECT_EQ(Pty.Cell(enter + 5, 24).Fg, 0);
+  Pty.Send("x\r");
+  ASSERT_TRUE(Pty.WaitForText("RETRY 1", 6)) << Pty.ScreenText();
+  EXPECT_EQ(Pty.RowText(24), std::string(80, ' '));
+  EXPECT_EQ(Pty.Cell(0, 24).Bg, 0);
+}
+
+TEST_F(TProbeSession, SigtermAndHangupGiveTheTerminalBack) {
+  Pty.Signal(SIGTERM);
+  ASSERT_TRUE(Pty.WaitForExit());
+  EXPECT_EQ(Pty.ExitStatus(), 128 + SIGTERM);
+  ExpectGivenBack();
+}
+
+TEST_F(TProbeSession, VanishedTerminalEndsTheProgramAtOnce) {
+  Pty.Hangup();
+  ASSERT_TRUE(Pty.WaitForExit());
+  EXPECT_EQ(Pty.ExitStatus(), 128 + SIGHUP);
+}
+
+TEST_F(TProbeSession, ResizeRepaintsTheWholePicture) {
+  std::size_t before = Pty.Output().size();
+  Pty.Resize(100, 30);
+  ASSERT_TRUE(Pty.WaitUntil([&] {
+    return Pty.Output().find("\x1b[2J", before) != std::string::npos && Pty.RowText(2).substr(0, 5) == "READY";
+  })) << Pty.ScreenText();
+  EXPECT_EQ(Pty.Cell(0, 0).Bg, 1);
+}
+
+TEST_F(TProbeSession, StopSignalGivesTheTerminalBackAndTakesItAgain) {
+  std::size_t before = Pty.Output().size();
+  // The probe's process group is orphaned, so the kernel does not stop it:
+  // it must take the terminal back at once instead of waiting for SIGCONT.
+  Pty.Signal(SIGTSTP);
+  ASSERT_TRUE(Pty.WaitUntil([&] {
+    std::size_t off = Pty.Output().find("\x1b[?1000l", before);
+    return off != std::string::npos && Pty.Output().find("\x1b[?1000h", off) != std::string::npos &&
+           Pty.Output().find("READY", off) != std::string::npos;
+  })) << Pty.ScreenText();
+  Pty.Signal(SIGCONT);
+  ExpectRaw();
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+}
+
+}  // namespace
