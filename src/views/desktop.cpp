@@ -1,0 +1,17 @@
+#include "views/desktop.h"
+
+TBackground::TBackground(const TRect& bounds) : TView(bounds) {}
+
+TPalette TBackground::GetPalette() const { return "\x01"; }
+
+void TBackground::Draw() {
+  TDrawBuffer line(Size.X);
+  line.MoveChar(0, 176, MapColor(1), Size.X);
+  WriteLine(0, 0, Size.X, Size.Y, line);
+}
+
+TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
+  Options |= ofSelectable;
+  Background = new TBackground(GetExtent());
+  Insert(Background);
+}

@@ -1,0 +1,125 @@
+#include "views/menu_view.h"
+
+#include <algorithm>
+
+#include "terminal/key_codes.h"
+
+namespace {
+// Frame characters: top-left, horizontal, top-right, vertical,
+// bottom-left, bottom-right.
+constexpr std::uint8_t BoxLines[] = {218, 196, 191, 179, 192, 217};
+
+TRect BoxBounds(TPoint origin, const TRect& limits, const TMenu* menu) {
+  int width = 10, height = 2;
+  for (const TMenuItem* item = menu->Items; item; item = item->Next, ++height) {
+    int length = CStrLen(item->Name) + 6;
+    if (!item->Param.empty()) length += CStrLen(item->Param) + 2;
+    width = std::max(width, length);
+  }
+  int x = std::max(std::min(origin.X, limits.B.X - width), limits.A.X);
+  return {x, origin.Y, x + width, origin.Y + height};
+}
+}  // namespace
+
+TMenuBox::TMenuBox(TPoint origin, const TRect& limits, TMenu* menu, TMenuView* parentMenu)
+    : TMenuView(BoxBounds(origin, limits, menu), menu, parentMenu) {
+  State |= sfShadow;
+  Options |= ofPreProcess;
+}
+
+TRect TMenuBox::ItemRect(const TMenuItem* item) const {
+  int y = 1;
+  for (const TMenuItem* entry = Menu->Items; entry && entry != item; entry = entry->Next) ++y;
+  return {1, y, Size.X - 1, y + 1};
+}
+
+void TMenuBox::Draw() {
+  std::uint8_t frame = MapColor(1);
+  TDrawBuffer line(Size.X);
+  auto edge = [&](std::uint8_t left, std::uint8_t right) {
+    line.MoveChar(0, left, frame, 1);
+    line.MoveChar(1, BoxLines[1], frame, Size.X - 2);
+    line.MoveChar(Size.X - 1, right, frame, 1);
+  };
+  edge(BoxLines[0], BoxLines[2]);
+  WriteLine(0, 0, Size.X, 1, line);
+  int y = 1;
+  for (const TMenuItem* item = Menu->Items; item; item = item->Next, ++y) {
+    std::uint16_t colors = MenuEntryColors(*this, item == Current, item->Disabled);
+    line.MoveChar(0, BoxLines[3], frame, 1);
+    line.MoveChar(1, ' ', static_cast<std::uint8_t>(colors), Size.X - 2);
+    line.MoveCStr(3, item->Name, colors);
+    line.MoveStr(Size.X - 3 - CStrLen(item->Param), item->Param, static_cast<std::uint8_t>(colors));
+    line.MoveChar(Size.X - 1, BoxLines[3], frame, 1);
+    WriteLine(0, y, Size.X, 1, line);
+  }
+  edge(BoxLines[4], BoxLines[5]);
+  WriteLine(0, Size.Y - 1, Size.X, 1, line);
+}
+
+std::uint16_t TMenuBox::Chosen(const TMenuItem* item) {
+  return item && !item->Disabled && !item->SubMenu ? item->Command : 0;
+}
+
+void TMenuBox::Hover(TPoint global) {
+  TMenuItem* item = ItemAt(global);
+  if (item && item != Current) {
+    Current = item;
+    DrawView();
+  }
+}
+
+void TMenuBox::Move(std::uint16_t keyCode) {
+  TMenuItem* last = Menu->Items;
+  while (last && last->Next) last = last->Next;
+  TMenuItem* item = Current;
+  if (keyCode == kbHome) item = Menu->Items;
+  if (keyCode == kbEnd) item = last;
+  if (keyCode == kbDown) item = item && item->Next ? item->Next : Menu->Items;
+  if (keyCode == kbUp) {
+    TMenuItem* before = last;  // the first entry wraps to the last
+    for (TMenuItem* entry = Menu->Items; entry; entry = entry->Next)
+      if (entry->Next == item) before = entry;
+    item = before;
+  }
+  if (item != Current) {
+    Current = item;
+    DrawView();
+  }
+}
+
+std::uint16_t TMenuBox::Execute() {
+  Current = Menu->Default;
+  DrawView();
+  for (;;) {
+    TEvent event;
+    GetEvent(event);
+    switch (event.What) {
+      case evMouseDown:
+        if (MouseInView(event.Where))
+          Hover(event.Where);
+        else if (!ParentMenu || !ParentMenu->ContainsMouse(event.Where))
+          return 0;  // a press elsewhere closes the menu and is dropped
+        break;
+      case evMouseMove:
+        if (MouseInView(event.Where)) Hover(event.Where);
+        break;
+      case evMouseUp:
+        if (std::uint16_t command = MouseInView(event.Where) ? Chosen(ItemAt(event.Where)) : 0) return command;
+        break;
+      case evKeyDown:
+        if (event.KeyCode == kbEsc) return 0;
+        if (event.KeyCode == kbUp || event.KeyCode == kbDown || event.KeyCode == kbHome || event.KeyCode == kbEnd)
+          Move(event.KeyCode);
+        else if (std::uint16_t command = Chosen(event.KeyCode == kbEnter ? Current : FindShortcut(CharCode(event.KeyCode))))
+          return command;
+        break;
+      case evCommand:
+        if (event.Command != cmMenu) {
+          PutEvent(event);  // handled once the menu has closed
+          return 0;
+        }
+        break;
+    }
+  }
+}
