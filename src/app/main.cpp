@@ -1,9 +1,22 @@
+// The launcher's entry: brings up the terminal and the application, checks
+// the two files, waits for one key and hands over to the browse loop.
+#include "app/launcher_app.h"
 #include "app/startup_checks.h"
 #include "runtime/ends.h"
+#include "terminal/key_wait.h"
+#include "terminal/terminal_platform.h"
 
 int main() {
   InstallRunTime();
-  OpenConsoleTerminal();
+  TTerminalPlatform platform;
+  // The application lives until the process ends; no end runs its Done.
+  auto* app = new TLauncherApp(platform);
+  app->Init();
+  // A second status line takes over the key bindings; the first stays shown.
+  app->InitStatusLine();
   CheckStartUpFiles();
-  Terminate(0);
+  WaitForKey(platform);
+  // A second menu bar that is never shown.
+  app->InitMenuBar();
+  app->Run();
 }

@@ -1,22 +1,9 @@
 #include "app/startup_checks.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
 #include "runtime/console.h"
 #include "runtime/ends.h"
-
-void OpenConsoleTerminal() {
-  int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (tty < 0) {
-    static constexpr std::string_view Message = "launcher: no terminal (/dev/tty cannot be opened)\n";
-    [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, Message.data(), Message.size());
-    Terminate(1);
-  }
-  Console::SetOutput(tty);
-}
 
 void StartUpErrorReport(std::initializer_list<std::string_view> message) {
   Console::TextMode();

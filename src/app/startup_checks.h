@@ -3,10 +3,6 @@
 #include <initializer_list>
 #include <string_view>
 
-/// Opens /dev/tty for console output; without a terminal, one line on
-/// standard error and exit status 1.
-void OpenConsoleTerminal();
-
 /// The start-up error report: text mode, light red on black, the message
 /// (its parts joined) and CR LF, then exit status 0.
 [[noreturn]] void StartUpErrorReport(std::initializer_list<std::string_view> message);

@@ -1,0 +1,46 @@
+#include "app/launcher_app.h"
+
+#include "launch/start_game.h"
+#include "runtime/ends.h"
+#include "terminal/key_codes.h"
+#include "ui/browse_loop.h"
+#include "views/commands.h"
+#include "views/menu.h"
+
+void TLauncherApp::InitMenuBar() {
+  TRect bounds = GetExtent();
+  bounds.B.Y = bounds.A.Y + 1;
+  TMenu* games = NewMenu(NewItem(VersionNotice, "", kbEnter, cmStartGame, hcNoContext));
+  MenuBar = new TMenuBar(bounds, NewMenu(NewSubMenu("~G~ames", hcNoContext, games)));
+}
+
+void TLauncherApp::InitStatusLine() {
+  TRect bounds = GetExtent();
+  bounds.A.Y = bounds.B.Y - 1;
+  TStatusItem* items = NewStatusKey("~F10~ Exit", kbF10, cmExitLauncher,
+                                    NewStatusKey("~Enter~ Start game", kbEnter, cmQuit));
+  StatusLine = new TStatusLine(bounds, NewStatusDef(0, 0xFFFF, items));
+}
+
+void TLauncherApp::HandleEvent(TEvent& event) {
+  TApplication::HandleEvent(event);
+  if (event.What == evCommand) {
+    switch (event.Command) {
+      case cmStartGame:
+        StartGame();
+        ClearEvent(event);
+        return;
+      case cmExitLauncher:
+        Terminate(0);
+      default:
+        return;
+    }
+  }
+  ClearEvent(event);
+}
+
+void TLauncherApp::Run() {
+  BrowseGames([this] { TApplication::Run(); });
+}
+
+void TLauncherApp::Done() { TApplication::Done(); }

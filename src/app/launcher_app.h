@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "views/program.h"
+
+/// The launcher's own commands.
+enum : std::uint16_t {
+  cmExitLauncher = 32,
+  cmStartGame = 203,
+};
+
+/// The menu entry's text: the version notice, all of it the shortcut.
+inline constexpr const char* VersionNotice = "~Game Launcher 1.0~";
+
+/// The application: a Games menu, the status line with F10 and Enter, and
+/// the browse loop as its Run.
+class TLauncherApp : public TApplication {
+ public:
+  using TApplication::TApplication;
+
+  void InitMenuBar() override;
+  void InitStatusLine() override;
+  /// cmStartGame starts the captured title's games; cmExitLauncher ends the
+  /// process with status 0; other commands are left alone.
+  void HandleEvent(TEvent& event) override;
+  [[noreturn]] void Run() override;
+  void Done() override;
+};
