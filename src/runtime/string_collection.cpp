@@ -31,11 +31,16 @@ std::uint64_t HashBytes(std::string_view text) {
   return Mix(hash ^ tail);
 }
 
-std::uint64_t PrefixOf(std::string_view text) {
-  std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
-  return prefix;
+// Bytes from..from+7 as a big-endian number, zero past the end.
+std::uint64_t WordAt(std::string_view text, std::size_t from) {
+  std::uint64_t word = 0;
+  for (std::size_t i = from; i < from + 8; ++i)
+    word = word << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+  return word;
+}
+
+std::uint64_t SlotValue(std::uint64_t offset, std::uint64_t hash) {
+  return (offset + 1) << TagBits | hash >> (64 - TagBits);
 }
 
 std::string_view TextOf(const unsigned char* stored) {
@@ -44,17 +49,18 @@ std::string_view TextOf(const unsigned char* stored) {
 
 }  // namespace
 
-std::uint64_t TStringCollection::Store(std::string_view text) {
+std::uint64_t TStringCollection::Store(std::string_view text) const {
   constexpr std::size_t ChunkSize = std::size_t(1) << ChunkBits;
-  if (ChunkUsed + 1 + text.size() > ChunkSize) {
+  if (Chunks.empty() || ChunkFill.back() + 1 + text.size() > ChunkSize) {
     Chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(ChunkSize));
-    ChunkUsed = 0;
+    ChunkFill.push_back(0);
   }
-  std::uint64_t offset = std::uint64_t(Chunks.size() - 1) << ChunkBits | ChunkUsed;
-  unsigned char* stored = Chunks.back().get() + ChunkUsed;
+  std::size_t& fill = ChunkFill.back();
+  std::uint64_t offset = std::uint64_t(Chunks.size() - 1) << ChunkBits | fill;
+  unsigned char* stored = Chunks.back().get() + fill;
   stored[0] = static_cast<unsigned char>(text.size());
   std::memcpy(stored + 1, text.data(), text.size());
-  ChunkUsed += 1 + text.size();
+  fill += 1 + text.size();
   return offset;
 }
 
@@ -62,42 +68,105 @@ const unsigned char* TStringCollection::Stored(std::uint64_t offset) const {
   return Chunks[offset >> ChunkBits].get() + (offset & ((std::uint64_t(1) << ChunkBits) - 1));
 }
 
+// A string's home slot is the top SlotBits bits of its hash and its tag the
+// top TagBits: up to 2^TagBits slots the tag alone gives the home, so the
+// table grows without touching the arena.
+std::size_t TStringCollection::Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
+
 bool TStringCollection::Find(std::string_view text, std::uint64_t hash, std::size_t& slot) const {
   std::size_t mask = Slots.size() - 1;
   std::uint64_t tag = hash >> (64 - TagBits);
-  for (slot = hash & mask; Slots[slot] != 0; slot = (slot + 1) & mask) {
+  for (slot = Home(hash); Slots[slot] != 0; slot = (slot + 1) & mask) {
     if ((Slots[slot] & TagMask) == tag && TextOf(Stored((Slots[slot] >> TagBits) - 1)) == text)
       return true;
   }
   return false;
 }
 
-void TStringCollection::GrowSlots() {
+void TStringCollection::GrowSlots() const {
   std::vector<std::uint64_t> old = std::move(Slots);
-  Slots.assign(old.empty() ? 64 : old.size() * 2, 0);
-  for (std::uint64_t value : old) {
-    if (value == 0) continue;
-    std::string_view text = TextOf(Stored((value >> TagBits) - 1));
-    std::size_t slot;
-    Find(text, HashBytes(text), slot);
-    Slots[slot] = value;
+  SlotBits = old.empty() ? 6 : SlotBits + 1;
+  Slots.assign(std::size_t(1) << SlotBits, 0);
+  std::size_t mask = Slots.size() - 1;
+  if (SlotBits <= TagBits) {
+    // Old slots in order land in ascending homes: the writes stream.
+    for (std::uint64_t value : old) {
+      if (value == 0) continue;
+      std::size_t slot = (value & TagMask) >> (TagBits - SlotBits);
+      while (Slots[slot] != 0) slot = (slot + 1) & mask;
+      Slots[slot] = value;
+    }
+    return;
+  }
+  // A table this large needs every hash again; the arena holds each string
+  // once and is walked in order.
+  for (std::size_t chunk = 0; chunk < Chunks.size(); ++chunk) {
+    for (std::size_t at = 0; at < ChunkFill[chunk]; at += 1 + Chunks[chunk][at]) {
+      std::string_view text = TextOf(Chunks[chunk].get() + at);
+      std::uint64_t hash = HashBytes(text);
+      std::size_t slot;
+      Find(text, hash, slot);
+      Slots[slot] = SlotValue(std::uint64_t(chunk) << ChunkBits | at, hash);
+    }
+  }
+}
+
+void TStringCollection::PrefetchCandidate(std::uint64_t hash) const {
+  std::size_t mask = Slots.size() - 1;
+  std::uint64_t tag = hash >> (64 - TagBits);
+  for (std::size_t slot = Home(hash); Slots[slot] != 0; slot = (slot + 1) & mask) {
+    if ((Slots[slot] & TagMask) == tag) {
+      __builtin_prefetch(Stored((Slots[slot] >> TagBits) - 1));
+      return;
+    }
+  }
+}
+
+void TStringCollection::InsertNow(std::string_view text, std::uint64_t hash) const {
+  std::size_t slot;
+  if (Find(text, hash, slot)) return;
+  std::uint64_t offset = Store(text);
+  Slots[slot] = SlotValue(offset, hash);
+  TEntry& entry = Entries.emplace_back();
+  for (std::size_t i = 0; i < PrefixWords; ++i) entry.Prefix[i] = WordAt(text, 8 * i);
+  entry.Text = Stored(offset);
+}
+
+void TStringCollection::Drain() const {
+  for (; QueueCount != 0; --QueueCount, QueueFirst = (QueueFirst + 1) % QueueLength) {
+    const TPending& oldest = Queue[QueueFirst];
+    InsertNow({oldest.Bytes, oldest.Length}, oldest.Hash);
   }
 }
 
 void TStringCollection::Insert(std::string_view text) {
   text = text.substr(0, MaxTextLength);
-  if ((Entries.size() + 1) * 2 > Slots.size()) GrowSlots();
+  if ((Entries.size() + QueueCount + 1) * 2 > Slots.size()) {
+    Drain();
+    GrowSlots();
+  }
+  // A string's table slot is fetched when it joins the queue, a possibly
+  // equal string when it is half-way through, and the two are compared
+  // when it leaves: each step finds its memory in the cache.
   std::uint64_t hash = HashBytes(text);
-  std::size_t slot;
-  if (Find(text, hash, slot)) return;
-  std::uint64_t offset = Store(text);
-  Slots[slot] = (offset + 1) << TagBits | hash >> (64 - TagBits);
-  Entries.push_back({PrefixOf(text), Stored(offset)});
+  __builtin_prefetch(&Slots[Home(hash)]);
+  if (QueueCount == QueueLength) {
+    const TPending& oldest = Queue[QueueFirst];
+    InsertNow({oldest.Bytes, oldest.Length}, oldest.Hash);
+    QueueFirst = (QueueFirst + 1) % QueueLength;
+    --QueueCount;
+  }
+  TPending& added = Queue[(QueueFirst + QueueCount++) % QueueLength];
+  added.Hash = hash;
+  added.Length = text.copy(added.Bytes, text.size());
+  if (QueueCount > QueueLength / 2)
+    PrefetchCandidate(Queue[(QueueFirst + QueueCount - 1 - QueueLength / 2) % QueueLength].Hash);
 }
 
 void TStringCollection::Sort() const {
   auto less = [](const TEntry& a, const TEntry& b) {
-    if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+    for (std::size_t i = 0; i < PrefixWords; ++i)
+      if (a.Prefix[i] != b.Prefix[i]) return a.Prefix[i] < b.Prefix[i];
     return TextOf(a.Text) < TextOf(b.Text);
   };
   auto middle = Entries.begin() + static_cast<std::ptrdiff_t>(SortedCount);
@@ -107,6 +176,7 @@ void TStringCollection::Sort() const {
 }
 
 std::size_t TStringCollection::Count() const {
+  Drain();
   if (SortedCount != Entries.size()) Sort();
   return Entries.size();
 }

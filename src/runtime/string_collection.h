@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,8 @@
 /// Strings are copied into a chunked arena; Insert finds repeats through a
 /// hash set and appends, and the sorted order is built on the first Count
 /// or At after inserts (one sort of the new strings and a merge), so loading
-/// n strings costs O(n log n).
+/// n strings costs O(n log n). Inserts pass through a short queue so that
+/// the memory each one needs is fetched while the ones before it are done.
 class TStringCollection {
  public:
   TStringCollection() = default;
@@ -28,24 +30,42 @@ class TStringCollection {
   void Insert(std::string_view text);
 
  private:
-  // An entry in order: its first eight bytes as a big-endian number decide
-  // most comparisons without touching the arena.
+  // An entry in order: its first 24 bytes as big-endian numbers decide
+  // nearly every comparison without touching the arena.
+  static constexpr std::size_t PrefixWords = 3;
   struct TEntry {
-    std::uint64_t Prefix;
+    std::uint64_t Prefix[PrefixWords];
     const unsigned char* Text;  // length byte, then the bytes
   };
+  struct TPending {
+    std::uint64_t Hash;
+    std::size_t Length;
+    char Bytes[255];
+  };
 
-  std::uint64_t Store(std::string_view text);
+  // The helpers that change state are const too: Count and At settle the
+  // queue and the order first, which their callers do not see.
+  std::uint64_t Store(std::string_view text) const;
   const unsigned char* Stored(std::uint64_t offset) const;
+  std::size_t Home(std::uint64_t hash) const;
   bool Find(std::string_view text, std::uint64_t hash, std::size_t& slot) const;
-  void GrowSlots();
+  void PrefetchCandidate(std::uint64_t hash) const;
+  void InsertNow(std::string_view text, std::uint64_t hash) const;
+  void GrowSlots() const;
+  void Drain() const;
   void Sort() const;
 
   static constexpr std::size_t ChunkBits = 20;
-  std::vector<std::unique_ptr<unsigned char[]>> Chunks;
-  std::size_t ChunkUsed = std::size_t(1) << ChunkBits;
+  static constexpr std::size_t QueueLength = 16;
+
+  mutable std::vector<std::unique_ptr<unsigned char[]>> Chunks;
+  mutable std::vector<std::size_t> ChunkFill;  // bytes used in each chunk
   // Open addressing: 0 is empty, else (arena offset + 1) << TagBits | tag.
-  std::vector<std::uint64_t> Slots;
+  mutable std::vector<std::uint64_t> Slots;
+  mutable unsigned SlotBits = 0;
+  mutable std::array<TPending, QueueLength> Queue;
+  mutable std::size_t QueueFirst = 0;
+  mutable std::size_t QueueCount = 0;
   // Entries past SortedCount were inserted since the last sort.
   mutable std::vector<TEntry> Entries;
   mutable std::size_t SortedCount = 0;

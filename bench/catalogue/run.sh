@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Title loading and the launch scan over a generated 1,000,000-line catalogue,
+# each the median of 5 runs, against sort -u and grep -c -F of the same data.
+# Usage: bench/catalogue/run.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+bin=$build/bench/catalogue
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$bin/generate_catalogue" 1000000 > catalogue.txt
+cut -c12- catalogue.txt > titles.txt
+printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$work/catalogue.txt" > config.ini
+size=$(stat -c %s catalogue.txt)
+
+# Microseconds a command takes, its output discarded.
+elapsed() {
+  local start=${EPOCHREALTIME/./}
+  "$@" > /dev/null
+  echo $(( ${EPOCHREALTIME/./} - start ))
+}
+median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+
+load=() sort=() scan=() grep=()
+for _ in 1 2 3 4 5; do
+  load+=("$(elapsed "$bin/bench_load_titles")")
+  sort+=("$(elapsed env LC_ALL=C sort -u --parallel=1 titles.txt)")
+  scan+=("$(elapsed "$bin/bench_start_game")")
+  grep+=("$(elapsed env LC_ALL=C grep -c -F 'No Such Title Anywhere' catalogue.txt)")
+done
+read -r count peak < <("$bin/bench_load_titles")
+
+load=$(median "${load[@]}") sort=$(median "${sort[@]}")
+scan=$(median "${scan[@]}") grep=$(median "${grep[@]}")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v r="$1" -v limit="$2" 'BEGIN { print (r <= limit ? "ok" : "TOO SLOW OR BIG") }'; }
+
+echo "catalogue: $(wc -l < catalogue.txt) lines, $size bytes, $count distinct titles"
+r=$(ratio "$load" "$sort")
+echo "LoadTitles ${load} us vs sort -u ${sort} us: ratio $r (limit 0.5) $(verdict "$r" 0.5)"
+r=$(ratio "$((peak * 1024))" "$size")
+echo "LoadTitles peak memory ${peak} KiB: $r of the file's size (limit 1.5) $(verdict "$r" 1.5)"
+r=$(ratio "$scan" "$grep")
+echo "StartGame scan ${scan} us vs grep -c -F ${grep} us: ratio $r (limit 3) $(verdict "$r" 3)"
