@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "pty_harness.h"
 
@@ -131,6 +133,33 @@ TEST_F(TProbeSession, StopSignalGivesTheTerminalBackAndTakesItAgain) {
   ExpectRaw();
   Pty.Send("q");
   ASSERT_TRUE(Pty.WaitForExit());
+}
+
+// Without a controlling terminal the program says so in one line and ends.
+TEST(TerminalProbe, NoTerminalIsOneLineOnStandardErrorAndStatusOne) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();  // a new session has no controlling terminal
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[0]);
+    execl(PROBE_PATH, PROBE_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string err;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) err.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(err.find("no terminal"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
 }
 
 }  // namespace
