@@ -132,11 +132,15 @@ void TStringCollection::InsertNow(std::string_view text, std::uint64_t hash) con
   entry.Text = Stored(offset);
 }
 
+void TStringCollection::InsertOldest() const {
+  const TPending& oldest = Queue[QueueFirst];
+  InsertNow({oldest.Bytes, oldest.Length}, oldest.Hash);
+  QueueFirst = (QueueFirst + 1) % QueueLength;
+  --QueueCount;
+}
+
 void TStringCollection::Drain() const {
-  for (; QueueCount != 0; --QueueCount, QueueFirst = (QueueFirst + 1) % QueueLength) {
-    const TPending& oldest = Queue[QueueFirst];
-    InsertNow({oldest.Bytes, oldest.Length}, oldest.Hash);
-  }
+  while (QueueCount != 0) InsertOldest();
 }
 
 void TStringCollection::Insert(std::string_view text) {
@@ -150,12 +154,7 @@ void TStringCollection::Insert(std::string_view text) {
   // when it leaves: each step finds its memory in the cache.
   std::uint64_t hash = HashBytes(text);
   __builtin_prefetch(&Slots[Home(hash)]);
-  if (QueueCount == QueueLength) {
-    const TPending& oldest = Queue[QueueFirst];
-    InsertNow({oldest.Bytes, oldest.Length}, oldest.Hash);
-    QueueFirst = (QueueFirst + 1) % QueueLength;
-    --QueueCount;
-  }
+  if (QueueCount == QueueLength) InsertOldest();
   TPending& added = Queue[(QueueFirst + QueueCount++) % QueueLength];
   added.Hash = hash;
   added.Length = text.copy(added.Bytes, text.size());

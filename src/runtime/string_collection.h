@@ -52,6 +52,7 @@ class TStringCollection {
   void PrefetchCandidate(std::uint64_t hash) const;
   void InsertNow(std::string_view text, std::uint64_t hash) const;
   void GrowSlots() const;
+  void InsertOldest() const;
   void Drain() const;
   void Sort() const;
 

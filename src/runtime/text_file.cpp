@@ -11,8 +11,14 @@
 #include "runtime/ends.h"
 
 namespace {
+
 constexpr char CtrlZ = 0x1A;
-}
+
+// An interrupted call is repeated; a critical device error as long as the
+// handler asks for it.
+bool Retry(int error) { return error == EINTR || (IsCriticalDeviceError(error) && RetryAfterDeviceError(error)); }
+
+}  // namespace
 
 long TFdSource::Read(char* buffer, std::size_t size) { return ::read(Fd, buffer, size); }
 
@@ -28,9 +34,7 @@ bool TTextReader::Fill(std::string_view where) {
   long count;
   while ((count = Source->Read(Buffer.get(), BlockSize)) < 0) {
     int error = errno;
-    if (error == EINTR) continue;
-    if (IsCriticalDeviceError(error) && RetryAfterDeviceError(error)) continue;
-    FatalError(error, where);
+    if (!Retry(error)) FatalError(error, where);
   }
   Position = 0;
   Length = static_cast<std::size_t>(count);
@@ -97,9 +101,7 @@ int TTextFile::Reset() {
   if (!standardInput) {
     while ((fd = ::open(Name, O_RDONLY | O_CLOEXEC)) < 0) {
       int error = errno;
-      if (error == EINTR) continue;
-      if (IsCriticalDeviceError(error) && RetryAfterDeviceError(error)) continue;
-      return error;
+      if (!Retry(error)) return error;
     }
     // A directory opens but cannot be read: it is no file to be found.
     struct stat status;

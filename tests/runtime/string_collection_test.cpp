@@ -42,12 +42,12 @@ TEST(StringCollection, StringsAreCutAt255Bytes) {
   EXPECT_EQ(titles.At(0), std::string(255, 'a'));
 }
 
-// Many repeats, long shared prefixes (the first eight bytes tie), zero and
+// Many repeats, long shared prefixes (the first 24 bytes tie), zero and
 // high bytes, and reads between inserts, against a reference set ordered as
 // ShortString orders.
 TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
   std::mt19937 random(7);
-  const std::string prefixes[] = {"", "The Legend of ", "The Legend", std::string("\0\0", 2), "\xFF\xFE"};
+  const std::string prefixes[] = {"", "The Legend of the Hidden Crystal ", "The Legend", std::string("\0\0", 2), "\xFF\xFE"};
   std::set<ShortString> reference;
   TStringCollection titles;
   for (int i = 0; i < 60000; ++i) {
