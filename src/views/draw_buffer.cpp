@@ -32,11 +32,3 @@ void TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attr
     ++x;
   }
 }
-
-void TDrawBuffer::PutChar(int indent, std::uint8_t c) {
-  if (indent >= 0 && indent < Width()) Cells[indent].Char = c;
-}
-
-void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
-  if (indent >= 0 && indent < Width()) Cells[indent].Attr = attr;
-}

@@ -17,7 +17,6 @@ class TDrawBuffer {
 
   int Width() const { return static_cast<int>(Cells.size()); }
   const TCell* Data() const { return Cells.data(); }
-  const TCell& operator[](int index) const { return Cells[index]; }
 
   /// `count` copies of the character in the attribute from `indent`.
   void MoveChar(int indent, std::uint8_t c, std::uint8_t attr, int count);
@@ -26,8 +25,6 @@ class TDrawBuffer {
   /// `text` from `indent`: the low byte of `attrs` for normal text, the high
   /// byte between a pair of tildes (the shortcut highlight).
   void MoveCStr(int indent, std::string_view text, std::uint16_t attrs);
-  void PutChar(int indent, std::uint8_t c);
-  void PutAttribute(int indent, std::uint8_t attr);
 
  private:
   std::vector<TCell> Cells;

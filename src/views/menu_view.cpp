@@ -33,9 +33,7 @@ static char ShortcutLetter(std::string_view name) {
 }
 
 TMenuView::TMenuView(const TRect& bounds, TMenu* menu, TMenuView* parentMenu)
-    : TView(bounds), Menu(menu), ParentMenu(parentMenu) {
-  EventMask |= evBroadcast;
-}
+    : TView(bounds), Menu(menu), ParentMenu(parentMenu) {}
 
 TPalette TMenuView::GetPalette() const { return MenuPalette; }
 

@@ -23,8 +23,6 @@ void TScrollBar::SetValue(int value) { SetParams(value, MinVal, MaxVal, PgStep, 
 
 void TScrollBar::SetRange(int minVal, int maxVal) { SetParams(Value, minVal, maxVal, PgStep, ArStep); }
 
-void TScrollBar::SetStep(int pgStep, int arStep) { SetParams(Value, MinVal, MaxVal, pgStep, arStep); }
-
 void TScrollBar::Draw() {
   bool vertical = Size.X == 1;
   int length = vertical ? Size.Y : Size.X;

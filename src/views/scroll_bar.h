@@ -19,7 +19,6 @@ class TScrollBar : public TView {
   void SetParams(int value, int minVal, int maxVal, int pgStep, int arStep);
   void SetValue(int value);
   void SetRange(int minVal, int maxVal);
-  void SetStep(int pgStep, int arStep);
 
   void Draw() override;
   TPalette GetPalette() const override;

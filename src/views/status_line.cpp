@@ -26,7 +26,6 @@ TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* item
 
 TStatusLine::TStatusLine(const TRect& bounds, TStatusDef* defs) : TView(bounds), Defs(defs) {
   Options |= ofPreProcess;
-  EventMask |= evBroadcast;
 }
 
 TStatusLine::~TStatusLine() {

@@ -15,7 +15,6 @@ class TGroup;
 /// View state flags (TView::State).
 enum : std::uint16_t {
   sfVisible = 0x001,
-  sfCursorVis = 0x002,
   sfShadow = 0x008,
   sfActive = 0x010,
   sfSelected = 0x020,

@@ -16,6 +16,19 @@ TEST_F(ViewTest, ConstructionDrawsBarDesktopAndStatusLineFrontToBack) {
   EXPECT_EQ(Platform.Flushes(), 1);
   EXPECT_EQ(Row(12), Repeat('\xB0', 80));
   EXPECT_EQ(Attrs(12), "71*80");
+  Run();  // no input: the screen is flushed before the wait
+  EXPECT_EQ(Platform.Flushes(), 2);
+}
+
+TEST_F(ViewTest, ModalLoopGoesOnWhileAViewRefusesTheEndState) {
+  AddList();
+  auto* refuser = new TRefuser(1);
+  Window->Insert(refuser);
+  Platform.Key(kbEnter);
+  EXPECT_EQ(Run(), 0);  // refused: the loop went on until the script ran out
+  EXPECT_EQ(refuser->Refusals, 0);
+  Platform.Key(kbEnter);
+  EXPECT_EQ(Run(), cmQuit);
 }
 
 TEST_F(ViewTest, ReferenceScreenCellsAndAttributes) {

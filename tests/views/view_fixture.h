@@ -65,6 +65,14 @@ class TNotingList : public TListBox {
   int Draws = 0;
 };
 
+/// An invisible view that refuses the first `refusals` validations.
+class TRefuser : public TView {
+ public:
+  explicit TRefuser(int refusals) : TView({0, 0, 0, 0}), Refusals(refusals) {}
+  bool Valid(std::uint16_t) override { return Refusals-- <= 0; }
+  int Refusals;
+};
+
 /// An invisible view that notes the broadcasts its owner receives.
 class TBroadcastSpy : public TView {
  public:

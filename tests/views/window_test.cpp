@@ -76,6 +76,15 @@ TEST_F(ViewTest, CloseIconValidatesAndRemovesTheWindow) {
   EXPECT_EQ(Row(1), std::string(80, '\xB0'));
 }
 
+TEST_F(ViewTest, CloseIconKeepsTheWindowWhenAViewRefuses) {
+  AddList();
+  Window->Insert(new TRefuser(1));
+  Platform.Click(3, 1);
+  Run();
+  EXPECT_EQ(Window->Owner, Desktop);
+  EXPECT_EQ(Row(1, 2, 5), "[\xFE]");
+}
+
 TEST_F(ViewTest, EscInTheDialogBecomesCancel) {
   AddList();
   Platform.Key(kbEsc);
