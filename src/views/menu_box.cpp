@@ -24,7 +24,6 @@ TRect BoxBounds(TPoint origin, const TRect& limits, const TMenu* menu) {
 TMenuBox::TMenuBox(TPoint origin, const TRect& limits, TMenu* menu, TMenuView* parentMenu)
     : TMenuView(BoxBounds(origin, limits, menu), menu, parentMenu) {
   State |= sfShadow;
-  Options |= ofPreProcess;
 }
 
 TRect TMenuBox::ItemRect(const TMenuItem* item) const {

@@ -65,6 +65,18 @@ TEST_F(ViewTest, InsertingIntoTheShownWindowRepaintsItFromItsImage) {
   EXPECT_EQ(Row(1, 36, 43), " GAMES ");
 }
 
+TEST_F(ViewTest, WithoutAnImageOnlyTheInsertedViewIsDrawn) {
+  Window->Options &= ~ofBuffered;
+  Fill(30);
+  AddList();
+  Platform.Flush();
+  AddList();
+  TScreenBuffer& screen = Platform.Screen();
+  EXPECT_FALSE(screen.Drawn(10, 1));  // the frame
+  EXPECT_TRUE(screen.Drawn(10, 2));   // the list
+  EXPECT_EQ(Row(2, 1, 10), " Title 00");
+}
+
 TEST_F(ViewTest, CloseIconValidatesAndRemovesTheWindow) {
   TNotingList* list = AddList();
   EXPECT_EQ(Row(1, 2, 5), "[\xFE]");
