@@ -3,8 +3,8 @@
 #include "views/view.h"
 
 /// The border of a window (its owner, always a TWindow) with the title and
-/// close icon. Double lines when
-/// the window is active, single lines when it is passive or being dragged.
+/// close icon. Double lines when the window is active, single lines when it
+/// is passive or being dragged.
 /// A press on the close icon posts cmClose; a press elsewhere on the top
 /// border drags a movable window.
 class TFrame : public TView {
