@@ -31,7 +31,11 @@ int Child() {
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
   std::printf("CHILD ICANON=%d ECHO=%d\r\n", (modes.c_lflag & ICANON) != 0, (modes.c_lflag & ECHO) != 0);
-  return 0;
+  std::fflush(stdout);
+  // Stays until a line is typed, so the test sees the modes the child runs
+  // with before the launcher takes the terminal back.
+  char line[16];
+  return std::fgets(line, sizeof line, stdin) == nullptr;
 }
 
 void Show(TPlatform& platform, const TEvent& event) {

@@ -58,6 +58,7 @@ TEST_F(TProbeSession, ChildGetsCookedModesWithoutMouseAndTheLauncherTakesTheTerm
   ASSERT_TRUE(Pty.WaitForText("CHILD ICANON=1 ECHO=1")) << Pty.ScreenText();
   EXPECT_FALSE(Pty.MouseTracking());
   EXPECT_FALSE(Pty.PrivateMode(1036));
+  Pty.Send("\r");
   ASSERT_TRUE(Pty.WaitForText("BACK", 3)) << Pty.ScreenText();
   ExpectRaw();
 }
