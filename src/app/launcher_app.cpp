@@ -27,10 +27,15 @@ void TLauncherApp::HandleEvent(TEvent& event) {
   if (event.What == evCommand) {
     switch (event.Command) {
       case cmStartGame:
+        // The child starts on the picture as the events so far left it.
+        Platform.Flush();
         StartGame();
         ClearEvent(event);
         return;
       case cmExitLauncher:
+        // The last picture stays: keys typed ahead may have changed it since
+        // the last idle moment.
+        Platform.Flush();
         Terminate(0);
       default:
         return;
@@ -40,7 +45,10 @@ void TLauncherApp::HandleEvent(TEvent& event) {
 }
 
 void TLauncherApp::Run() {
-  BrowseGames([this] { TApplication::Run(); });
+  BrowseGames([this] {
+    TApplication::Run();
+    Platform.Flush();
+  });
 }
 
 void TLauncherApp::Done() { TApplication::Done(); }

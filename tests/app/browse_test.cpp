@@ -1,0 +1,171 @@
+#include "launcher_session.h"
+
+namespace {
+
+using TBrowse = TLauncherSession;
+
+// Window colours of the gray dialog and the bar and status line colours.
+constexpr int BarNormal = 0x70, BarShortcut = 0x74;
+constexpr int FrameActive = 0x7F, FrameIcons = 0x7A;
+constexpr int ListNormal = 0x30, ListFocused = 0x2F, ListSelected = 0x3E, ListDivider = 0x31;
+
+TEST_F(TBrowse, FirstScreenCellsAndColours) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(30);
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
+
+  // Menu bar: " Games " from column 1, G in the shortcut colour.
+  EXPECT_EQ(Text(0, 0, 8), "  Games ");
+  EXPECT_EQ(Attr(0, 0), BarNormal);
+  EXPECT_EQ(Attr(2, 0), BarShortcut);
+  EXPECT_EQ(Attr(3, 0), BarNormal);
+  EXPECT_EQ(Attr(79, 0), BarNormal);
+
+  // Frame: double lines, the close icon in cells 2-4, the title in 37-41.
+  EXPECT_EQ(Text(0, 1, 6), "╔═[■]═");
+  EXPECT_EQ(Text(35, 1, 9), "═ GAMES ═");
+  EXPECT_EQ(Text(79, 1, 1), "╗");
+  EXPECT_EQ(Attr(0, 1), FrameActive);
+  EXPECT_EQ(Attr(2, 1), FrameActive);
+  EXPECT_EQ(Attr(3, 1), FrameIcons);
+  EXPECT_EQ(Attr(4, 1), FrameActive);
+  for (int x = 36; x <= 42; ++x) EXPECT_EQ(Attr(x, 1), FrameActive) << x;
+  EXPECT_EQ(Text(0, 23, 2), "╚═");
+
+  // Entries 0-20 down the left column, 21-29 at the top of the right one.
+  EXPECT_EQ(Text(0, 2, 50), "║ Title 00                              │ Title 21");
+  EXPECT_EQ(Text(0, 22, 11), "║ Title 20 ");
+  EXPECT_EQ(Text(41, 10, 10), " Title 29 ");
+  EXPECT_EQ(Text(41, 11, 38), std::string(38, ' '));
+  for (int x = 1; x <= 39; ++x) EXPECT_EQ(Attr(x, 2), ListFocused) << x;
+  for (int x : {1, 2, 39, 41, 42, 78}) EXPECT_EQ(Attr(x, 3), ListNormal) << x;
+  ExpectCell(40, 2, U'\u2502', 1, 3);
+  EXPECT_EQ(Attr(40, 22), ListDivider);
+
+  // Status line: the two items packed from column 0, nothing after them.
+  EXPECT_EQ(Pty->RowText(24), " F10 Exit  Enter Start game" + std::string(53, ' '));
+  struct {
+    int X, Attr;
+  } status[] = {{0, BarNormal},   {1, BarShortcut},  {3, BarShortcut}, {4, BarNormal},  {10, BarNormal},
+                {11, BarShortcut}, {15, BarShortcut}, {16, BarNormal},  {27, BarNormal}, {79, BarNormal}};
+  for (auto [x, attr] : status) EXPECT_EQ(Attr(x, 24), attr) << x;
+  EXPECT_FALSE(Pty->CursorVisible());
+}
+
+TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(50);
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  const std::string CtrlPgUp = "\x1b[5;5~";
+  struct TCase {
+    std::string Input;
+    std::string Focused;
+    std::string LeftTop;  // the entry at the top of the left column
+  } cases[] = {
+      {std::string(Keys::Down), "Title 01", "Title 00"},
+      {std::string(Keys::Right), "Title 21", "Title 00"},
+      {std::string(Keys::End), "Title 41", "Title 00"},
+      // Past the page: the page shifts by one column.
+      {std::string(Keys::End) + std::string(Keys::Down), "Title 42", "Title 21"},
+      {std::string(Keys::End) + std::string(Keys::Down) + std::string(Keys::End), "Title 49", "Title 21"},
+      // A click in the right column: entry 21 + row.
+      {TPtyHarness::MousePress(50, 5) + TPtyHarness::MouseRelease(50, 5), "Title 24", "Title 00"},
+      // The focus follows a drag and stays where the button is released.
+      {TPtyHarness::MousePress(5, 2) + TPtyHarness::MouseDrag(5, 6) + TPtyHarness::MouseDrag(45, 9) +
+           TPtyHarness::MouseRelease(45, 9),
+       "Title 28", "Title 00"},
+      // Letters, Space, Alt+X and Alt+1 change nothing.
+      {std::string(Keys::Down) + "aG \x1bx\x1b" "1", "Title 01", "Title 00"},
+  };
+  for (const TCase& c : cases) {
+    Pty->Send(c.Input);
+    EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == c.Focused && Text(2, 2, 8) == c.LeftTop; }))
+        << c.Focused << "\n" << Pty->ScreenText();
+    Pty->Send(CtrlPgUp);
+    ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
+  }
+  EXPECT_TRUE(Runs().empty());
+}
+
+TEST_F(TBrowse, EnterRunsEveryLineOfTheTitleAndComesBackOnTheFirstTitle) {
+  WriteConfig("G:", RECORDER_PATH, "-x  /y", "games.cat");
+  WriteCatalogue({{"ZETA", "Beta"}, {"ALPHA1", "Alpha"}, {"BETA1", "Beta"}, {"BETA2", "Beta "}, {"BETA3", "Beta"}});
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  Pty->Send(Keys::Down);
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Beta"; })) << Pty->ScreenText();
+  Pty->Send(Keys::Enter);
+  ASSERT_TRUE(WaitForRuns(3)) << Pty->ScreenText();
+  // Every line of the title, in file order; "Beta " is another title.
+  EXPECT_EQ(Runs(), (std::vector<std::string>{RunOf("ZETA"), RunOf("BETA1"), RunOf("BETA3")}));
+  EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Alpha"; })) << Pty->ScreenText();
+
+  // The echo lines stand in brown on black where the list did not paint
+  // over them: the first on the menu bar row, the others under the window.
+  std::string echo = std::string(RECORDER_PATH) + "-x  /y G:ZETA       ";
+  EXPECT_EQ(Pty->RowText(0).substr(0, echo.size()), echo) << Pty->ScreenText();
+  EXPECT_EQ(Attr(0, 0), 0x06);
+  EXPECT_EQ(Attr(static_cast<int>(echo.size()) - 1, 0), 0x06);
+
+  // Enter at once starts the first title, not the one just played.
+  Pty->Send(Keys::Enter);
+  ASSERT_TRUE(WaitForRuns(4)) << Pty->ScreenText();
+  EXPECT_EQ(Runs().back(), RunOf("ALPHA1"));
+  ExitWithF10();
+}
+
+TEST_F(TBrowse, TabAfterALaunchShowsTheSelectedColourAndKeysStillMoveTheSharedFocus) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(30);
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  Pty->Send(Keys::Enter);
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
+
+  Pty->Send(Keys::Tab);
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Attr(2, 2) == ListSelected; })) << Pty->ScreenText();
+  EXPECT_EQ(FocusedText(), "");
+  Pty->Send(std::string(Keys::Down) + std::string(Keys::Down));
+  EXPECT_TRUE(Pty->WaitUntil([&] { return Attr(2, 4) == ListSelected && Attr(2, 2) == ListNormal; }))
+      << Pty->ScreenText();
+  Pty->Send(Keys::Enter);
+  ASSERT_TRUE(WaitForRuns(2)) << Pty->ScreenText();
+  EXPECT_EQ(Runs().back(), RunOf("N02"));
+}
+
+TEST_F(TBrowse, TheDraggedWindowStaysWhereItWasDroppedInLaterPasses) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(30);
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  Pty->Send(TPtyHarness::MousePress(20, 1) + TPtyHarness::MouseDrag(25, 3) + TPtyHarness::MouseDrag(25, 4) +
+            TPtyHarness::MouseRelease(25, 4));
+  auto moved = [&] { return Text(5, 4, 6) == "╔═[■]═" && Text(42, 4, 5) == "GAMES" && Text(6, 5, 9) == " Title 00"; };
+  ASSERT_TRUE(Pty->WaitUntil(moved)) << Pty->ScreenText();
+  ExpectCell(0, 3, U'\u2591', 1, 7);  // the desktop shows where the window was
+
+  Pty->Send(Keys::Enter);
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  EXPECT_EQ(Runs().back(), RunOf("N00"));
+  EXPECT_TRUE(Pty->WaitUntil([&] { return moved() && FocusedText() == "Title 00"; })) << Pty->ScreenText();
+}
+
+TEST_F(TBrowse, F10LeavesTheLastPictureAndGivesTheTerminalBack) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(30);
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  // Down and F10 in one read: the picture left is the one after Down.
+  Pty->Send(std::string(Keys::Down) + std::string(Keys::F10));
+  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+  EXPECT_EQ(Pty->ExitStatus(), 0);
+  EXPECT_EQ(FocusedText(), "Title 01");
+  EXPECT_EQ(Text(35, 1, 9), "═ GAMES ═");
+  EXPECT_EQ(Pty->RowText(24).substr(0, 27), " F10 Exit  Enter Start game");
+  termios modes = Pty->Modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_FALSE(Pty->MouseTracking());
+  EXPECT_FALSE(Pty->CursorVisible());
+  EXPECT_TRUE(Runs().empty());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "launcher_session.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string NumberedTitle(int index) {
+  char title[24];
+  std::snprintf(title, sizeof title, "Title %02d", index);
+  return title;
+}
+
+void TLauncherSession::WriteConfig(std::string_view prefix, std::string_view program,
+                                   std::string_view arguments, std::string_view catalogue) {
+  std::string lines[12];
+  lines[1] = prefix;
+  lines[4] = program;
+  lines[7] = arguments;
+  lines[10] = catalogue;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteFile("config.ini", text);
+}
+
+void TLauncherSession::WriteDefaultConfig() { WriteConfig("G:", RECORDER_PATH, "-x  /y", "games.cat"); }
+
+void TLauncherSession::WriteCatalogue(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string text;
+  for (const auto& [name, title] : entries) text += name + std::string(11 - name.size(), ' ') + title + "\r\n";
+  WriteFile("games.cat", text);
+}
+
+void TLauncherSession::WriteNumberedCatalogue(int count) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < count; ++i) entries.emplace_back("N" + NumberedTitle(i).substr(6), NumberedTitle(i));
+  WriteCatalogue(entries);
+}
+
+void TLauncherSession::Start(std::vector<std::string> argv) {
+  TPtyOptions options;
+  options.Argv = std::move(argv);
+  options.WorkDir = Dir.Path();
+  options.Env = {"RECORDER_LOG=" + Dir.Path() + "/runs.log"};
+  Pty = std::make_unique<TPtyHarness>(options);
+}
+
+void TLauncherSession::StartToKeyWait() {
+  Start();
+  ASSERT_TRUE(Pty->WaitForText("F10 Exit  Enter Start game", 24)) << Pty->ScreenText();
+  ASSERT_TRUE(Pty->WaitForText("Games", 0)) << Pty->ScreenText();
+}
+
+void TLauncherSession::StartBrowsing() {
+  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+}
+
+std::vector<std::string> TLauncherSession::Runs() const {
+  std::string log = ReadFile(Dir.Path() + "/runs.log");
+  std::vector<std::string> runs;
+  for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+    runs.push_back(log.substr(start, end - start));
+  return runs;
+}
+
+bool TLauncherSession::WaitForRuns(std::size_t count) {
+  // The list comes back after the launch: its frame is drawn again.
+  std::size_t before = Pty->Output().size();
+  if (!Pty->WaitUntil([&] { return Runs().size() >= count; })) return false;
+  return Pty->WaitUntil([&] {
+    return Pty->Output().size() > before && Pty->Output().find(" GAMES ", before) != std::string::npos;
+  });
+}
+
+std::string TLauncherSession::RunOf(std::string_view launchName) {
+  std::string name(launchName);
+  return std::string("[") + RECORDER_PATH + "][-x][/y][G:" + name + "]";
+}
+
+std::string TLauncherSession::Text(int x, int y, int length) const {
+  std::string text;
+  for (int i = x; i < x + length; ++i) text += Utf8(Pty->Cell(i, y).Char);
+  return text;
+}
+
+void TLauncherSession::ExpectCell(int x, int y, char32_t c, int fg, int bg) const {
+  TPtyCell cell = Pty->Cell(x, y);
+  EXPECT_EQ(cell.Char, c) << "cell " << x << "," << y << "\n" << Pty->ScreenText();
+  EXPECT_EQ(cell.Fg, fg) << "cell " << x << "," << y;
+  EXPECT_EQ(cell.Bg, bg) << "cell " << x << "," << y;
+}
+
+int TLauncherSession::Attr(int x, int y) const {
+  TPtyCell cell = Pty->Cell(x, y);
+  return cell.Fg + 16 * cell.Bg;
+}
+
+std::string TLauncherSession::FocusedText() const {
+  for (int y = 2; y <= 22; ++y) {
+    std::string text;
+    for (int x = 1; x < 79; ++x)
+      if (Attr(x, y) == 0x2F) text += Utf8(Pty->Cell(x, y).Char);
+    if (!text.empty()) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      return text;
+    }
+  }
+  return "";
+}
+
+void TLauncherSession::ExitWithF10() {
+  Pty->Send(Keys::F10);
+  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+  EXPECT_EQ(Pty->ExitStatus(), 0);
+}

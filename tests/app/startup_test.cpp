@@ -1,0 +1,144 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "launcher_session.h"
+
+namespace {
+
+using TStartUp = TLauncherSession;
+
+TEST_F(TStartUp, MissingFilesGiveTheMessageOnACleanScreenAndStatusZero) {
+  const std::string LongName = std::string(85, 'c');
+  struct TCase {
+    bool Config;
+    std::string CatalogueName;
+    std::string Message;
+  } cases[] = {
+      {false, "", "Config.ini Not found!"},
+      {true, "missing.cat", "File missing.cat Not found!"},
+      // The name as read, trailing blanks kept.
+      {true, "games.cat  ", "File games.cat   Not found!"},
+      // Only the first 79 bytes are opened, the message shows them all.
+      {true, LongName, "File " + LongName + " Not found!"},
+  };
+  WriteNumberedCatalogue(3);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    std::remove("config.ini");
+    if (c.Config) WriteConfig("", RECORDER_PATH, "", c.CatalogueName);
+    Start();
+    ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+    EXPECT_EQ(Pty->ExitStatus(), 0);
+    // The message wraps at the right edge; the cursor waits on the next row.
+    int rows = (static_cast<int>(c.Message.size()) + 79) / 80;
+    std::string shown;
+    for (int y = 0; y < rows; ++y) shown += Pty->RowText(y);
+    EXPECT_EQ(shown.substr(0, c.Message.size()), c.Message);
+    EXPECT_EQ(shown.find_first_not_of(' ', c.Message.size()), std::string::npos);
+    for (int y = rows; y < 25; ++y) EXPECT_EQ(Pty->RowText(y), std::string(80, ' ')) << y;
+    EXPECT_EQ(Attr(0, 0), 0x0C);
+    EXPECT_EQ(Attr(static_cast<int>(c.Message.size() - 1) % 80, rows - 1), 0x0C);
+    EXPECT_TRUE(Pty->CursorVisible());
+    EXPECT_EQ(Pty->CursorX(), 0);
+    EXPECT_EQ(Pty->CursorY(), rows);
+    EXPECT_TRUE(Pty->Modes().c_lflag & ECHO);
+    EXPECT_FALSE(Pty->MouseTracking());
+  }
+}
+
+TEST_F(TStartUp, ANameOfMoreThan79BytesOpensItsFirst79) {
+  std::string name(79, 'n');
+  WriteDefaultConfig();
+  WriteConfig("G:", RECORDER_PATH, "-x  /y", name + "-beyond");
+  WriteFile(name, "ONE        Only Title\r\n");
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  EXPECT_TRUE(Pty->WaitForText("Only Title", 2)) << Pty->ScreenText();
+}
+
+TEST_F(TStartUp, AnEmptyCatalogueNameReadsStandardInput) {
+  WriteConfig("G:", RECORDER_PATH, "-x  /y", "");
+  WriteFile("piped.cat", "PIPE1      From Standard Input\r\nPIPE2      Another\r\n");
+  Start({"/bin/sh", "-c", "exec \"$0\" < piped.cat", LAUNCHER_PATH});
+  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForText("Another", 2)) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitForText("From Standard Input", 3)) << Pty->ScreenText();
+  ExitWithF10();
+}
+
+TEST(TStartUpWithoutTerminal, EndsWithStatusOneAndALineOnStandardError) {
+  int error[2];
+  ASSERT_EQ(pipe(error), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A new session has no controlling terminal: /dev/tty cannot be opened.
+    setsid();
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(error[1], 2);
+    execl(LAUNCHER_PATH, LAUNCHER_PATH, nullptr);
+    _exit(127);
+  }
+  close(error[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(error[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+}
+
+TEST_F(TStartUp, TheKeyWaitShowsTheEmptyApplicationAndF10OnlyEndsIt) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(3);
+  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  EXPECT_EQ(Text(0, 0, 8), "  Games ");
+  for (int y = 1; y <= 23; ++y) {
+    EXPECT_EQ(Pty->RowText(y), [] {
+      std::string pattern;
+      for (int x = 0; x < 80; ++x) pattern += "\u2591";
+      return pattern;
+    }()) << y;
+  }
+  EXPECT_EQ(Attr(0, 1), 0x71);
+  EXPECT_EQ(Attr(79, 23), 0x71);
+
+  Pty->Send(Keys::F10);
+  ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitForText("Title 00", 2));
+  EXPECT_FALSE(Pty->Exited());
+  ExitWithF10();
+}
+
+TEST_F(TStartUp, KeysTypedAheadEndTheWaitAtOnceAndTheRestReachTheList) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(30);
+  // Typed before the launcher has even put the terminal in raw mode.
+  Start();
+  Pty->Send("x" + std::string(Keys::Down) + std::string(Keys::Down) + std::string(Keys::Right));
+  ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 23"; })) << Pty->ScreenText();
+  ExitWithF10();
+}
+
+TEST_F(TStartUp, AClickOnF10DuringTheWaitActsOnlyAfterTheKeyThatEndsIt) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(3);
+  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  Pty->Send(TPtyHarness::MousePress(3, 24) + TPtyHarness::MouseRelease(3, 24));
+  // The wait goes on: the games window comes only with the key.
+  Pty->Send(Keys::Down);
+  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+  EXPECT_EQ(Pty->ExitStatus(), 0);
+  EXPECT_NE(Pty->Output().find("GAMES"), std::string::npos);
+  EXPECT_TRUE(Runs().empty());
+}
+
+}  // namespace
