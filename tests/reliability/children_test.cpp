@@ -1,0 +1,82 @@
+#include <string>
+
+#include "launcher_run.h"
+
+namespace {
+
+// The last switch between the main and the alternate screen (modes 47,
+// 1047, 1049) in what the terminal was sent: true when it left it on the
+// alternate one.
+bool OnAlternateScreen(const std::string& output) {
+  std::size_t last = 0;
+  bool on = false;
+  for (std::string_view mode : {"47", "1047", "1049"})
+    for (char final : {'h', 'l'}) {
+      std::size_t at = output.rfind("\x1b[?" + std::string(mode) + final);
+      if (at != std::string::npos && at >= last) {
+        last = at;
+        on = final == 'h';
+      }
+    }
+  return on;
+}
+
+class TBadChild : public TLauncherRun {
+ protected:
+  void SetUp() override {
+    WriteFile("config.ini", SettingsText(ROUGH_CHILD_PATH, ""));
+    // Titles in the order of the cases: entry i starts case i.
+    WriteFile("games.cat", CatalogueLine("crash", "1 Crash") + CatalogueLine("interrupt", "2 Interrupt") +
+                               CatalogueLine("raw", "3 Raw mode") + CatalogueLine("alternate", "4 Alternate screen") +
+                               CatalogueLine("read", "5 Reads the keyboard"));
+  }
+
+  // Focuses entry `index` from the first, starts it and waits for the
+  // child's prompt; while it waits the terminal must be the child's.
+  void StartChild(int index, const std::string& how) {
+    for (int i = 0; i < index; ++i) Pty->Send(KeyDown);
+    Pty->Send(KeyEnter);
+    ASSERT_TRUE(Pty->WaitForText("CHILD " + how + " READY")) << Pty->ScreenText();
+    termios modes = Pty->Modes();
+    EXPECT_TRUE(modes.c_lflag & ICANON) << how;
+    EXPECT_TRUE(modes.c_lflag & ECHO) << how;
+    EXPECT_FALSE(Pty->MouseTracking()) << how;
+    EXPECT_FALSE(Pty->PrivateMode(1036)) << how;
+  }
+};
+
+// Every kind of bad ending brings the launcher back with its modes, on the
+// main screen, with the list focused on the first title; the child always
+// got cooked mode and none of the launcher's descriptors.
+TEST_F(TBadChild, LauncherComesBackAfterEveryKindOfBadEnd) {
+  struct TCase {
+    std::string How;
+    std::string Answer;  // what is typed to the waiting child
+  } cases[] = {
+      {"crash", "\r"},
+      {"interrupt", "\x03"},  // Ctrl+C in cooked mode: SIGINT to the child's group
+      {"raw", "\r"},
+      {"alternate", "\r"},
+      {"read", "typed ahead\r"},
+  };
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  for (int index = 0; index < static_cast<int>(std::size(cases)); ++index) {
+    const TCase& c = cases[index];
+    ASSERT_NO_FATAL_FAILURE(StartChild(index, c.How));
+    std::size_t before = Pty->Output().size();
+    Pty->Send(c.Answer);
+    ASSERT_TRUE(WaitForList(before)) << c.How << "\n" << Pty->ScreenText();
+    ASSERT_TRUE(Pty->WaitForText("1 Crash", 2)) << c.How << "\n" << Pty->ScreenText();
+    ExpectOwnModes();
+    EXPECT_FALSE(OnAlternateScreen(Pty->Output())) << c.How;
+    std::size_t echo = Pty->Output().find(ROUGH_CHILD_PATH, before);
+    EXPECT_NE(Pty->Output().find(" " + c.How + " ", echo), std::string::npos) << "echo after " << c.How;
+  }
+  std::string log = Log("child.log");
+  for (const TCase& c : cases)
+    EXPECT_NE(log.find(c.How + " icanon=1 echo=1 isig=1 fds=\n"), std::string::npos) << c.How << "\n" << log;
+  EXPECT_NE(log.find("line=typed ahead\n"), std::string::npos) << log;
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
+}  // namespace

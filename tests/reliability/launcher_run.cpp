@@ -1,0 +1,73 @@
+#include "launcher_run.h"
+
+#include <fcntl.h>
+
+std::string SettingsText(std::string_view program, std::string_view arguments, std::string_view catalogue,
+                         std::string_view prefix) {
+  std::string lines[12];
+  lines[1] = prefix;
+  lines[4] = program;
+  lines[7] = arguments;
+  lines[10] = catalogue;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string CatalogueLine(std::string_view launchName, std::string_view title) {
+  std::string line(launchName);
+  line.resize(11, ' ');
+  return line.append(title).append("\r\n");
+}
+
+void TLauncherRun::Start(std::vector<std::string> argv, int timeoutMs) {
+  // Descriptors the test itself inherited are not the launcher's: keep them
+  // from it, so that a child's list shows only what the launcher leaks.
+  for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  TPtyOptions options;
+  options.Argv = std::move(argv);
+  options.WorkDir = Dir.Path();
+  options.Env = {"CHILD_LOG=" + Dir.Path() + "/child.log", "RECORDER_LOG=" + Dir.Path() + "/runs.log"};
+  options.TimeoutMs = timeoutMs;
+  Pty = std::make_unique<TPtyHarness>(options);
+}
+
+void TLauncherRun::Browse(std::vector<std::string> argv, int timeoutMs) {
+  Start(std::move(argv), timeoutMs);
+  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+}
+
+bool TLauncherRun::WaitForList(std::size_t after) {
+  return Pty->WaitUntil([&] {
+    return Pty->Output().find(" GAMES ", after) != std::string::npos &&
+           Pty->RowText(1).find(" GAMES ") != std::string::npos;
+  });
+}
+
+void TLauncherRun::ExpectOwnModes() const {
+  termios modes = Pty->Modes();
+  EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
+  EXPECT_FALSE(modes.c_oflag & OPOST);
+  for (int mode : {1000, 1002, 1006, 1036}) EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
+}
+
+void TLauncherRun::ExpectGivenBack() const {
+  termios modes = Pty->Modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ISIG);
+  EXPECT_TRUE(modes.c_oflag & OPOST);
+  for (int mode : {1000, 1002, 1006, 1036}) EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+}
+
+void TLauncherRun::ExitWithF10() {
+  Pty->Send(KeyF10);
+  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+  EXPECT_EQ(Pty->ExitStatus(), 0);
+  ExpectGivenBack();
+}
+
+std::string TLauncherRun::Log(std::string_view name) const { return ReadFile(Dir.Path() + "/" + std::string(name)); }

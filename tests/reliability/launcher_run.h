@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_harness.h"
+#include "temp_dir.h"
+
+/// Bytes a terminal sends for the keys these tests press.
+inline constexpr std::string_view KeyEnter = "\r";
+inline constexpr std::string_view KeyF10 = "\x1b[21~";
+inline constexpr std::string_view KeyDown = "\x1b[B";
+
+/// config.ini text: the four values on lines 2, 5, 8 and 11, CR LF ends.
+std::string SettingsText(std::string_view program, std::string_view arguments,
+                         std::string_view catalogue = "games.cat", std::string_view prefix = "");
+/// One catalogue line: the launch name padded to 11 bytes, the title, CR LF.
+std::string CatalogueLine(std::string_view launchName, std::string_view title);
+
+/// A launcher run in a temporary directory of its own, in an 80x25 pty.
+/// Children find CHILD_LOG and RECORDER_LOG set to files in that directory.
+class TLauncherRun : public ::testing::Test {
+ protected:
+  /// Starts argv (default: the launcher) in the directory.
+  void Start(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
+  /// Starts, ends the key wait and waits for the games window.
+  void Browse(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
+  /// Waits until the games window has been drawn again after output offset
+  /// `after` and stands on the screen.
+  bool WaitForList(std::size_t after);
+
+  /// Raw input, no output processing, mouse tracking and meta-sends-escape.
+  void ExpectOwnModes() const;
+  /// The terminal's line editing, echo and signals back, mouse tracking off.
+  void ExpectGivenBack() const;
+  /// F10 ends the launcher with status 0 and the terminal given back.
+  void ExitWithF10();
+
+  /// The log a child program appended to, in the run's directory.
+  std::string Log(std::string_view name) const;
+
+  TTempDir Dir;
+  std::unique_ptr<TPtyHarness> Pty;
+};
