@@ -18,7 +18,10 @@ int TtyFd = -1;
 termios Original;
 volatile sig_atomic_t IsEntered = 0;
 
-constexpr std::string_view ModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?7h";
+// The main screen comes first: a child may have left the terminal on the
+// alternate one (1047 switches back without moving the cursor, where the
+// launch echo goes).
+constexpr std::string_view ModesOn = "\x1b[?1047l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?7h";
 constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l";
 constexpr std::string_view HideCursor = "\x1b[?25l";
 
