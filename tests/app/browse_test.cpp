@@ -118,6 +118,9 @@ TEST_F(TBrowse, TabAfterALaunchShowsTheSelectedColourAndKeysStillMoveTheSharedFo
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
   ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  // With a single list Tab and Shift+Tab change nothing.
+  Pty->Send(std::string(Keys::Tab) + "\x1b[Z" + std::string(Keys::Down));
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
   Pty->Send(Keys::Enter);
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
@@ -131,6 +134,12 @@ TEST_F(TBrowse, TabAfterALaunchShowsTheSelectedColourAndKeysStillMoveTheSharedFo
   Pty->Send(Keys::Enter);
   ASSERT_TRUE(WaitForRuns(2)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N02"));
+
+  // A press on the visible list makes it the current view again.
+  Pty->Send(Keys::Tab);
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Attr(2, 2) == ListSelected; })) << Pty->ScreenText();
+  Pty->Send(TPtyHarness::MousePress(5, 3) + TPtyHarness::MouseRelease(5, 3));
+  EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
 }
 
 TEST_F(TBrowse, TheDraggedWindowStaysWhereItWasDroppedInLaterPasses) {
@@ -147,6 +156,47 @@ TEST_F(TBrowse, TheDraggedWindowStaysWhereItWasDroppedInLaterPasses) {
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N00"));
   EXPECT_TRUE(Pty->WaitUntil([&] { return moved() && FocusedText() == "Title 00"; })) << Pty->ScreenText();
+}
+
+TEST_F(TBrowse, TheCloseIconCapturesTheFocusedTitleAndTheWindowStays) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(30);
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  Pty->Send(Keys::Down);
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
+  Pty->Send(TPtyHarness::MousePress(3, 1) + TPtyHarness::MouseRelease(3, 1));
+  // The menu entry launches what the close icon captured; the list stays.
+  Pty->Send(std::string(Keys::AltG) + "G" + std::string(Keys::Down));
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Runs().size() == 1 && FocusedText() == "Title 02"; }))
+      << Pty->ScreenText();
+  EXPECT_EQ(Runs().back(), RunOf("N01"));
+  EXPECT_EQ(Text(35, 1, 9), "═ GAMES ═");
+}
+
+TEST_F(TBrowse, AnEmptyCatalogueShowsNoEntryAndEnterRunsNothing) {
+  WriteDefaultConfig();
+  WriteFile("games.cat", "");
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  EXPECT_EQ(Text(0, 2, 42), "║" + std::string(39, ' ') + "│ ");
+  EXPECT_EQ(FocusedText(), "");
+  // Enter ends the loop with nothing to capture; the next pass still runs.
+  Pty->Send(std::string(Keys::Enter) + std::string(Keys::F10));
+  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+  EXPECT_EQ(Pty->ExitStatus(), 0);
+  EXPECT_TRUE(Runs().empty());
+}
+
+TEST_F(TBrowse, ACatalogueRemovedAfterStartUpEndsTheNextLaunchWithError2) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(3);
+  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  std::remove("games.cat");
+  Pty->Send(Keys::Enter);
+  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+  EXPECT_EQ(Pty->ExitStatus(), 2);
+  EXPECT_NE(Pty->ScreenText().find("Runtime error 002 at "), std::string::npos) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->Modes().c_lflag & ICANON);
+  EXPECT_FALSE(Pty->MouseTracking());
 }
 
 TEST_F(TBrowse, F10LeavesTheLastPictureAndGivesTheTerminalBack) {

@@ -117,6 +117,19 @@ TEST_F(TStartUp, TheKeyWaitShowsTheEmptyApplicationAndF10OnlyEndsIt) {
   ExitWithF10();
 }
 
+TEST_F(TStartUp, AConfigIniGoneWhenTheBrowseLoopStartsEndsSilentlyWithStatusZero) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(3);
+  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  std::remove("config.ini");
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+  EXPECT_EQ(Pty->ExitStatus(), 0);
+  EXPECT_EQ(Text(0, 0, 8), "  Games ");
+  EXPECT_EQ(Pty->RowText(24).substr(0, 27), " F10 Exit  Enter Start game");
+  EXPECT_EQ(Pty->ScreenText().find("GAMES"), std::string::npos);
+}
+
 TEST_F(TStartUp, KeysTypedAheadEndTheWaitAtOnceAndTheRestReachTheList) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
