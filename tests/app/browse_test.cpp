@@ -12,7 +12,7 @@ constexpr int ListNormal = 0x30, ListFocused = 0x2F, ListSelected = 0x3E, ListDi
 TEST_F(TBrowse, FirstScreenCellsAndColours) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
 
   // Menu bar: " Games " from column 1, G in the shortcut colour.
@@ -56,19 +56,18 @@ TEST_F(TBrowse, FirstScreenCellsAndColours) {
 TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(50);
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
-  const std::string CtrlPgUp = "\x1b[5;5~";
-  struct TCase {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+    struct TCase {
     std::string Input;
     std::string Focused;
     std::string LeftTop;  // the entry at the top of the left column
   } cases[] = {
-      {std::string(Keys::Down), "Title 01", "Title 00"},
-      {std::string(Keys::Right), "Title 21", "Title 00"},
-      {std::string(Keys::End), "Title 41", "Title 00"},
+      {std::string(KeyDown), "Title 01", "Title 00"},
+      {std::string(KeyRight), "Title 21", "Title 00"},
+      {std::string(KeyEnd), "Title 41", "Title 00"},
       // Past the page: the page shifts by one column.
-      {std::string(Keys::End) + std::string(Keys::Down), "Title 42", "Title 21"},
-      {std::string(Keys::End) + std::string(Keys::Down) + std::string(Keys::End), "Title 49", "Title 21"},
+      {std::string(KeyEnd) + std::string(KeyDown), "Title 42", "Title 21"},
+      {std::string(KeyEnd) + std::string(KeyDown) + std::string(KeyEnd), "Title 49", "Title 21"},
       // A click in the right column: entry 21 + row.
       {TPtyHarness::MousePress(50, 5) + TPtyHarness::MouseRelease(50, 5), "Title 24", "Title 00"},
       // The focus follows a drag and stays where the button is released.
@@ -76,25 +75,25 @@ TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
            TPtyHarness::MouseRelease(45, 9),
        "Title 28", "Title 00"},
       // Letters, Space, Alt+X and Alt+1 change nothing.
-      {std::string(Keys::Down) + "aG \x1bx\x1b" "1", "Title 01", "Title 00"},
+      {std::string(KeyDown) + "aG \x1bx\x1b" "1", "Title 01", "Title 00"},
   };
   for (const TCase& c : cases) {
     Pty->Send(c.Input);
     EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == c.Focused && Text(2, 2, 8) == c.LeftTop; }))
         << c.Focused << "\n" << Pty->ScreenText();
-    Pty->Send(CtrlPgUp);
+    Pty->Send(KeyCtrlPgUp);
     ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
   }
   EXPECT_TRUE(Runs().empty());
 }
 
 TEST_F(TBrowse, EnterRunsEveryLineOfTheTitleAndComesBackOnTheFirstTitle) {
-  WriteConfig("G:", RECORDER_PATH, "-x  /y", "games.cat");
+  WriteDefaultConfig();
   WriteCatalogue({{"ZETA", "Beta"}, {"ALPHA1", "Alpha"}, {"BETA1", "Beta"}, {"BETA2", "Beta "}, {"BETA3", "Beta"}});
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
-  Pty->Send(Keys::Down);
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  Pty->Send(KeyDown);
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Beta"; })) << Pty->ScreenText();
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(3)) << Pty->ScreenText();
   // Every line of the title, in file order; "Beta " is another title.
   EXPECT_EQ(Runs(), (std::vector<std::string>{RunOf("ZETA"), RunOf("BETA1"), RunOf("BETA3")}));
@@ -108,7 +107,7 @@ TEST_F(TBrowse, EnterRunsEveryLineOfTheTitleAndComesBackOnTheFirstTitle) {
   EXPECT_EQ(Attr(static_cast<int>(echo.size()) - 1, 0), 0x06);
 
   // Enter at once starts the first title, not the one just played.
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(4)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("ALPHA1"));
   ExitWithF10();
@@ -117,26 +116,26 @@ TEST_F(TBrowse, EnterRunsEveryLineOfTheTitleAndComesBackOnTheFirstTitle) {
 TEST_F(TBrowse, TabAfterALaunchShowsTheSelectedColourAndKeysStillMoveTheSharedFocus) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   // With a single list Tab and Shift+Tab change nothing.
-  Pty->Send(std::string(Keys::Tab) + "\x1b[Z" + std::string(Keys::Down));
+  Pty->Send(std::string(KeyTab) + std::string(KeyShiftTab) + std::string(KeyDown));
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
 
-  Pty->Send(Keys::Tab);
+  Pty->Send(KeyTab);
   ASSERT_TRUE(Pty->WaitUntil([&] { return Attr(2, 2) == ListSelected; })) << Pty->ScreenText();
   EXPECT_EQ(FocusedText(), "");
-  Pty->Send(std::string(Keys::Down) + std::string(Keys::Down));
+  Pty->Send(std::string(KeyDown) + std::string(KeyDown));
   EXPECT_TRUE(Pty->WaitUntil([&] { return Attr(2, 4) == ListSelected && Attr(2, 2) == ListNormal; }))
       << Pty->ScreenText();
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(2)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N02"));
 
   // A press on the visible list makes it the current view again.
-  Pty->Send(Keys::Tab);
+  Pty->Send(KeyTab);
   ASSERT_TRUE(Pty->WaitUntil([&] { return Attr(2, 2) == ListSelected; })) << Pty->ScreenText();
   Pty->Send(TPtyHarness::MousePress(5, 3) + TPtyHarness::MouseRelease(5, 3));
   EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
@@ -145,14 +144,14 @@ TEST_F(TBrowse, TabAfterALaunchShowsTheSelectedColourAndKeysStillMoveTheSharedFo
 TEST_F(TBrowse, TheDraggedWindowStaysWhereItWasDroppedInLaterPasses) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   Pty->Send(TPtyHarness::MousePress(20, 1) + TPtyHarness::MouseDrag(25, 3) + TPtyHarness::MouseDrag(25, 4) +
             TPtyHarness::MouseRelease(25, 4));
   auto moved = [&] { return Text(5, 4, 6) == "╔═[■]═" && Text(42, 4, 5) == "GAMES" && Text(6, 5, 9) == " Title 00"; };
   ASSERT_TRUE(Pty->WaitUntil(moved)) << Pty->ScreenText();
   ExpectCell(0, 3, U'\u2591', 1, 7);  // the desktop shows where the window was
 
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N00"));
   EXPECT_TRUE(Pty->WaitUntil([&] { return moved() && FocusedText() == "Title 00"; })) << Pty->ScreenText();
@@ -161,12 +160,12 @@ TEST_F(TBrowse, TheDraggedWindowStaysWhereItWasDroppedInLaterPasses) {
 TEST_F(TBrowse, TheCloseIconCapturesTheFocusedTitleAndTheWindowStays) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
-  Pty->Send(Keys::Down);
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  Pty->Send(KeyDown);
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
   Pty->Send(TPtyHarness::MousePress(3, 1) + TPtyHarness::MouseRelease(3, 1));
   // The menu entry launches what the close icon captured; the list stays.
-  Pty->Send(std::string(Keys::AltG) + "G" + std::string(Keys::Down));
+  Pty->Send(std::string(KeyAltG) + "G" + std::string(KeyDown));
   ASSERT_TRUE(Pty->WaitUntil([&] { return Runs().size() == 1 && FocusedText() == "Title 02"; }))
       << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N01"));
@@ -176,11 +175,11 @@ TEST_F(TBrowse, TheCloseIconCapturesTheFocusedTitleAndTheWindowStays) {
 TEST_F(TBrowse, AnEmptyCatalogueShowsNoEntryAndEnterRunsNothing) {
   WriteDefaultConfig();
   WriteFile("games.cat", "");
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   EXPECT_EQ(Text(0, 2, 42), "║" + std::string(39, ' ') + "│ ");
   EXPECT_EQ(FocusedText(), "");
   // Enter ends the loop with nothing to capture; the next pass still runs.
-  Pty->Send(std::string(Keys::Enter) + std::string(Keys::F10));
+  Pty->Send(std::string(KeyEnter) + std::string(KeyF10));
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
   EXPECT_EQ(Pty->ExitStatus(), 0);
   EXPECT_TRUE(Runs().empty());
@@ -189,9 +188,9 @@ TEST_F(TBrowse, AnEmptyCatalogueShowsNoEntryAndEnterRunsNothing) {
 TEST_F(TBrowse, ACatalogueRemovedAfterStartUpEndsTheNextLaunchWithError2) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(3);
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   std::remove("games.cat");
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
   EXPECT_EQ(Pty->ExitStatus(), 2);
   EXPECT_NE(Pty->ScreenText().find("Runtime error 002 at "), std::string::npos) << Pty->ScreenText();
@@ -202,9 +201,9 @@ TEST_F(TBrowse, ACatalogueRemovedAfterStartUpEndsTheNextLaunchWithError2) {
 TEST_F(TBrowse, F10LeavesTheLastPictureAndGivesTheTerminalBack) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   // Down and F10 in one read: the picture left is the one after Down.
-  Pty->Send(std::string(Keys::Down) + std::string(Keys::F10));
+  Pty->Send(std::string(KeyDown) + std::string(KeyF10));
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
   EXPECT_EQ(Pty->ExitStatus(), 0);
   EXPECT_EQ(FocusedText(), "Title 01");

@@ -27,23 +27,13 @@ std::string NumberedTitle(int index) {
   return title;
 }
 
-void TLauncherSession::WriteConfig(std::string_view prefix, std::string_view program,
-                                   std::string_view arguments, std::string_view catalogue) {
-  std::string lines[12];
-  lines[1] = prefix;
-  lines[4] = program;
-  lines[7] = arguments;
-  lines[10] = catalogue;
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  WriteFile("config.ini", text);
+void TLauncherSession::WriteDefaultConfig() {
+  WriteFile("config.ini", SettingsText(RECORDER_PATH, "-x  /y", "games.cat", "G:"));
 }
-
-void TLauncherSession::WriteDefaultConfig() { WriteConfig("G:", RECORDER_PATH, "-x  /y", "games.cat"); }
 
 void TLauncherSession::WriteCatalogue(const std::vector<std::pair<std::string, std::string>>& entries) {
   std::string text;
-  for (const auto& [name, title] : entries) text += name + std::string(11 - name.size(), ' ') + title + "\r\n";
+  for (const auto& [name, title] : entries) text += CatalogueLine(name, title);
   WriteFile("games.cat", text);
 }
 
@@ -53,28 +43,14 @@ void TLauncherSession::WriteNumberedCatalogue(int count) {
   WriteCatalogue(entries);
 }
 
-void TLauncherSession::Start(std::vector<std::string> argv) {
-  TPtyOptions options;
-  options.Argv = std::move(argv);
-  options.WorkDir = Dir.Path();
-  options.Env = {"RECORDER_LOG=" + Dir.Path() + "/runs.log"};
-  Pty = std::make_unique<TPtyHarness>(options);
-}
-
 void TLauncherSession::StartToKeyWait() {
   Start();
   ASSERT_TRUE(Pty->WaitForText("F10 Exit  Enter Start game", 24)) << Pty->ScreenText();
   ASSERT_TRUE(Pty->WaitForText("Games", 0)) << Pty->ScreenText();
 }
 
-void TLauncherSession::StartBrowsing() {
-  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
-}
-
 std::vector<std::string> TLauncherSession::Runs() const {
-  std::string log = ReadFile(Dir.Path() + "/runs.log");
+  std::string log = Log("runs.log");
   std::vector<std::string> runs;
   for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
     runs.push_back(log.substr(start, end - start));
@@ -82,12 +58,11 @@ std::vector<std::string> TLauncherSession::Runs() const {
 }
 
 bool TLauncherSession::WaitForRuns(std::size_t count) {
-  // The list comes back after the launch: its frame is drawn again.
+  // The frame's title is sent again when the list comes back, wherever the
+  // window stands.
   std::size_t before = Pty->Output().size();
-  if (!Pty->WaitUntil([&] { return Runs().size() >= count; })) return false;
-  return Pty->WaitUntil([&] {
-    return Pty->Output().size() > before && Pty->Output().find(" GAMES ", before) != std::string::npos;
-  });
+  return Pty->WaitUntil([&] { return Runs().size() >= count; }) &&
+         Pty->WaitUntil([&] { return Pty->Output().find(" GAMES ", before) != std::string::npos; });
 }
 
 std::string TLauncherSession::RunOf(std::string_view launchName) {
@@ -125,10 +100,4 @@ std::string TLauncherSession::FocusedText() const {
     }
   }
   return "";
-}
-
-void TLauncherSession::ExitWithF10() {
-  Pty->Send(Keys::F10);
-  ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
-  EXPECT_EQ(Pty->ExitStatus(), 0);
 }

@@ -1,73 +1,52 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "pty_harness.h"
-#include "temp_dir.h"
+#include "launcher_run.h"
 
-/// Bytes a terminal sends for the keys the tests press.
-namespace Keys {
-inline constexpr std::string_view Enter = "\r";
-inline constexpr std::string_view Esc = "\x1b";
-inline constexpr std::string_view Tab = "\t";
-inline constexpr std::string_view F10 = "\x1b[21~";
-inline constexpr std::string_view Up = "\x1b[A";
-inline constexpr std::string_view Down = "\x1b[B";
-inline constexpr std::string_view Right = "\x1b[C";
-inline constexpr std::string_view End = "\x1b[F";
-inline constexpr std::string_view AltG = "\x1bg";
-}  // namespace Keys
+/// Bytes a terminal sends for the further keys these tests press.
+inline constexpr std::string_view KeyEsc = "\x1b";
+inline constexpr std::string_view KeyTab = "\t";
+inline constexpr std::string_view KeyShiftTab = "\x1b[Z";
+inline constexpr std::string_view KeyRight = "\x1b[C";
+inline constexpr std::string_view KeyEnd = "\x1b[F";
+inline constexpr std::string_view KeyCtrlPgUp = "\x1b[5;5~";
+inline constexpr std::string_view KeyAltG = "\x1bg";
 
 /// Titles "Title 00", "Title 01", ... in catalogue order and sorted alike.
 std::string NumberedTitle(int index);
 
-/// A launcher run in its own temporary directory: config.ini, a catalogue
-/// and the recorder as ExecProgram, whose runs land in runs.log there.
-class TLauncherSession : public ::testing::Test {
+/// A launcher run with the recorder as ExecProgram, and readings of the
+/// screen in the launcher's terms (attributes, the focused entry).
+class TLauncherSession : public TLauncherRun {
  protected:
-  /// config.ini with the four values on lines 2, 5, 8 and 11, CR LF ends.
-  void WriteConfig(std::string_view prefix, std::string_view program, std::string_view arguments,
-                   std::string_view catalogue);
   /// The default settings: prefix "G:", the recorder, arguments "-x  /y",
   /// catalogue games.cat.
   void WriteDefaultConfig();
-  /// The catalogue games.cat: each line is an 11-byte launch name and a
-  /// title, joined with CR LF.
+  /// games.cat from (launch name, title) pairs.
   void WriteCatalogue(const std::vector<std::pair<std::string, std::string>>& entries);
   /// A catalogue of `count` numbered titles, launch names N00, N01, ...
   void WriteNumberedCatalogue(int count);
 
-  /// Starts the launcher (or argv) in the directory, 80x25.
-  void Start(std::vector<std::string> argv = {LAUNCHER_PATH});
-  /// Starts and waits for the key wait's screen (the status line shown).
+  /// Starts and waits for the key wait's screen (menu bar and status line).
   void StartToKeyWait();
-  /// Starts, ends the key wait with a key and waits for the games window.
-  void StartBrowsing();
 
   /// The recorder's records, one per run, "[argv0][argv1]...".
   std::vector<std::string> Runs() const;
-  /// Waits until at least `count` runs are recorded and the launcher has
-  /// drawn again after the last one.
+  /// Waits until at least `count` runs are recorded and the games window
+  /// has been drawn again after them.
   bool WaitForRuns(std::size_t count);
-  /// The recorder record of a run for a launch name, with default settings.
+  /// The record of a run for a launch name with the default settings.
   static std::string RunOf(std::string_view launchName);
 
-  /// Row y from column x, `length` cells.
+  /// `length` cells of row y from column x, as UTF-8.
   std::string Text(int x, int y, int length) const;
   void ExpectCell(int x, int y, char32_t c, int fg, int bg) const;
-  /// Foreground + 16 * background of a cell, as a PC attribute.
+  /// A cell's colours as a PC attribute (background in the high nibble).
   int Attr(int x, int y) const;
-  /// The text of the focused entry (white on green), empty if none.
+  /// The text of the entry drawn in the focused colour, empty if none.
   std::string FocusedText() const;
-
-  /// F10 ends the launcher with status 0.
-  void ExitWithF10();
-
-  TTempDir Dir;
-  std::unique_ptr<TPtyHarness> Pty;
 };

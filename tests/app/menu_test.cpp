@@ -13,13 +13,13 @@ class TMenuAndStatusLine : public TLauncherSession {
   bool MenuOpen() const { return Text(0, 2, 21) == "│  Game Launcher 1.0 "; }
   bool MenuClosed() const { return Text(0, 2, 9) == "║ Title 0"; }
   void OpenMenu() {
-    Pty->Send(Keys::AltG);
+    Pty->Send(KeyAltG);
     ASSERT_TRUE(Pty->WaitUntil([&] { return MenuOpen(); })) << Pty->ScreenText();
   }
   /// Down and Enter: proves the launcher still runs and that nothing else
   /// was launched before, as the run of N01 is then the last.
   void ExpectOnlyDownAndEnterLaunchAfter(std::size_t runsBefore) {
-    Pty->Send(std::string(Keys::Down) + std::string(Keys::Enter));
+    Pty->Send(std::string(KeyDown) + std::string(KeyEnter));
     ASSERT_TRUE(WaitForRuns(runsBefore + 1)) << Pty->ScreenText();
     EXPECT_EQ(Runs().size(), runsBefore + 1);
     EXPECT_EQ(Runs().back(), RunOf("N01"));
@@ -27,8 +27,8 @@ class TMenuAndStatusLine : public TLauncherSession {
 };
 
 TEST_F(TMenuAndStatusLine, AltGOrAPressOnGamesOpensTheDropDownAndEscClosesIt) {
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
-  for (const std::string& open : {std::string(Keys::AltG), TPtyHarness::MousePress(4, 0) + TPtyHarness::MouseRelease(4, 0)}) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  for (const std::string& open : {std::string(KeyAltG), TPtyHarness::MousePress(4, 0) + TPtyHarness::MouseRelease(4, 0)}) {
     Pty->Send(open);
     ASSERT_TRUE(Pty->WaitUntil([&] { return MenuOpen(); })) << Pty->ScreenText();
     // A framed box under the bar: the notice + 6 wide, all of it the shortcut.
@@ -38,7 +38,7 @@ TEST_F(TMenuAndStatusLine, AltGOrAPressOnGamesOpensTheDropDownAndEscClosesIt) {
     EXPECT_EQ(Attr(19, 2), 0x24);
     EXPECT_EQ(Attr(2, 0), 0x24);
     EXPECT_EQ(Attr(3, 0), 0x20);
-    Pty->Send(Keys::Esc);
+    Pty->Send(KeyEsc);
     ASSERT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && Text(35, 1, 9) == "═ GAMES ═"; })) << Pty->ScreenText();
     EXPECT_EQ(Attr(2, 0), 0x74);
   }
@@ -62,18 +62,18 @@ TEST_F(TMenuAndStatusLine, TheEntryBeforeAnyCaptureLaunchesTheEmptyTitle) {
   for (const TCase& c : cases) {
     std::remove("runs.log");
     WriteCatalogue(c.Catalogue);
-    ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+    ASSERT_NO_FATAL_FAILURE(Browse());
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
-    Pty->Send(c.Choose + std::string(Keys::Down) + std::string(Keys::Enter));
+    Pty->Send(c.Choose + std::string(KeyDown) + std::string(KeyEnter));
     ASSERT_TRUE(WaitForRuns(c.Runs.size())) << Pty->ScreenText();
     EXPECT_EQ(Runs(), c.Runs);
   }
 }
 
 TEST_F(TMenuAndStatusLine, TheEntryAfterACaptureLaunchesTheCapturedTitleAndKeepsTheLoop) {
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   ASSERT_NO_FATAL_FAILURE(ExpectOnlyDownAndEnterLaunchAfter(0));
-  Pty->Send(std::string(Keys::Down) + std::string(Keys::Down) + std::string(Keys::Down));
+  Pty->Send(std::string(KeyDown) + std::string(KeyDown) + std::string(KeyDown));
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 03"; })) << Pty->ScreenText();
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
   Pty->Send("G");
@@ -81,30 +81,30 @@ TEST_F(TMenuAndStatusLine, TheEntryAfterACaptureLaunchesTheCapturedTitleAndKeeps
   EXPECT_EQ(Runs().back(), RunOf("N01"));
   // No new list: the focus stays where it was, and Enter starts that title.
   EXPECT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && FocusedText() == "Title 03"; })) << Pty->ScreenText();
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(3)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N03"));
 }
 
 TEST_F(TMenuAndStatusLine, EnterWhileOpenClosesTheMenuAndLaunchesTheFocusedTitle) {
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
-  Pty->Send(Keys::Down);
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  Pty->Send(KeyDown);
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
-  Pty->Send(Keys::Enter);
+  Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("N01")});
   EXPECT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && FocusedText() == "Title 00"; })) << Pty->ScreenText();
 }
 
 TEST_F(TMenuAndStatusLine, F10WhileOpenEndsWithStatusZero) {
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
   ExitWithF10();
   EXPECT_TRUE(Runs().empty());
 }
 
 TEST_F(TMenuAndStatusLine, APressOnTheStatusLineWhileOpenOnlyClosesTheMenu) {
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   for (int x : {3, 15}) {
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     Pty->Send(TPtyHarness::MousePress(x, 24) + TPtyHarness::MouseRelease(x, 24));
@@ -131,7 +131,7 @@ TEST_F(TMenuAndStatusLine, StatusLineMouseZones) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Mouse.substr(1));
     std::remove("runs.log");
-    ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+    ASSERT_NO_FATAL_FAILURE(Browse());
     Pty->Send(c.Mouse);
     switch (c.Outcome) {
       case Exit:

@@ -26,7 +26,7 @@ TEST_F(TStartUp, MissingFilesGiveTheMessageOnACleanScreenAndStatusZero) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Message);
     std::remove("config.ini");
-    if (c.Config) WriteConfig("", RECORDER_PATH, "", c.CatalogueName);
+    if (c.Config) WriteFile("config.ini", SettingsText(RECORDER_PATH, "", c.CatalogueName));
     Start();
     ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
     EXPECT_EQ(Pty->ExitStatus(), 0);
@@ -49,15 +49,14 @@ TEST_F(TStartUp, MissingFilesGiveTheMessageOnACleanScreenAndStatusZero) {
 
 TEST_F(TStartUp, ANameOfMoreThan79BytesOpensItsFirst79) {
   std::string name(79, 'n');
-  WriteDefaultConfig();
-  WriteConfig("G:", RECORDER_PATH, "-x  /y", name + "-beyond");
+  WriteFile("config.ini", SettingsText(RECORDER_PATH, "", name + "-beyond"));
   WriteFile(name, "ONE        Only Title\r\n");
-  ASSERT_NO_FATAL_FAILURE(StartBrowsing());
+  ASSERT_NO_FATAL_FAILURE(Browse());
   EXPECT_TRUE(Pty->WaitForText("Only Title", 2)) << Pty->ScreenText();
 }
 
 TEST_F(TStartUp, AnEmptyCatalogueNameReadsStandardInput) {
-  WriteConfig("G:", RECORDER_PATH, "-x  /y", "");
+  WriteFile("config.ini", SettingsText(RECORDER_PATH, "", ""));
   WriteFile("piped.cat", "PIPE1      From Standard Input\r\nPIPE2      Another\r\n");
   Start({"/bin/sh", "-c", "exec \"$0\" < piped.cat", LAUNCHER_PATH});
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
@@ -110,7 +109,7 @@ TEST_F(TStartUp, TheKeyWaitShowsTheEmptyApplicationAndF10OnlyEndsIt) {
   EXPECT_EQ(Attr(0, 1), 0x71);
   EXPECT_EQ(Attr(79, 23), 0x71);
 
-  Pty->Send(Keys::F10);
+  Pty->Send(KeyF10);
   ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
   EXPECT_TRUE(Pty->WaitForText("Title 00", 2));
   EXPECT_FALSE(Pty->Exited());
@@ -135,7 +134,7 @@ TEST_F(TStartUp, KeysTypedAheadEndTheWaitAtOnceAndTheRestReachTheList) {
   WriteNumberedCatalogue(30);
   // Typed before the launcher has even put the terminal in raw mode.
   Start();
-  Pty->Send("x" + std::string(Keys::Down) + std::string(Keys::Down) + std::string(Keys::Right));
+  Pty->Send("x" + std::string(KeyDown) + std::string(KeyDown) + std::string(KeyRight));
   ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
   EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 23"; })) << Pty->ScreenText();
   ExitWithF10();
@@ -147,7 +146,7 @@ TEST_F(TStartUp, AClickOnF10DuringTheWaitActsOnlyAfterTheKeyThatEndsIt) {
   ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
   Pty->Send(TPtyHarness::MousePress(3, 24) + TPtyHarness::MouseRelease(3, 24));
   // The wait goes on: the games window comes only with the key.
-  Pty->Send(Keys::Down);
+  Pty->Send(KeyDown);
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
   EXPECT_EQ(Pty->ExitStatus(), 0);
   EXPECT_NE(Pty->Output().find("GAMES"), std::string::npos);
