@@ -113,6 +113,20 @@ TEST_F(TBrowse, EnterRunsEveryLineOfTheTitleAndComesBackOnTheFirstTitle) {
   ExitWithF10();
 }
 
+TEST_F(TBrowse, TheChildStartsOnThePictureTheKeysBeforeEnterLeft) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(30);
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  // Down and Enter in one read: Title 01 is shown focused before the launch
+  // (its echo) and not only in the model.
+  Pty->Send(std::string(KeyDown) + std::string(KeyEnter));
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  EXPECT_EQ(Runs().back(), RunOf("N01"));
+  std::size_t echo = Pty->Output().find(RECORDER_PATH);
+  ASSERT_NE(echo, std::string::npos);
+  EXPECT_NE(Pty->Output().rfind("42m Title 01", echo), std::string::npos);
+}
+
 TEST_F(TBrowse, TabAfterALaunchShowsTheSelectedColourAndKeysStillMoveTheSharedFocus) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
