@@ -3,6 +3,7 @@
 # each the median of 5 runs, against sort -u and grep -c -F of the same data.
 # Usage: bench/catalogue/run.sh BUILD_DIR
 set -euo pipefail
+. "$(dirname "$0")/../figures.sh"
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 bin=$build/bench/catalogue
 work=$(mktemp -d)
@@ -20,7 +21,6 @@ elapsed() {
   "$@" > /dev/null
   echo $(( ${EPOCHREALTIME/./} - start ))
 }
-median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 
 load=() sort=() scan=() grep=()
 for _ in 1 2 3 4 5; do
@@ -33,8 +33,6 @@ read -r count peak < <("$bin/bench_load_titles")
 
 load=$(median "${load[@]}") sort=$(median "${sort[@]}")
 scan=$(median "${scan[@]}") grep=$(median "${grep[@]}")
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-verdict() { awk -v r="$1" -v limit="$2" 'BEGIN { print (r <= limit ? "ok" : "TOO SLOW OR BIG") }'; }
 
 echo "catalogue: $(wc -l < catalogue.txt) lines, $size bytes, $count distinct titles"
 r=$(ratio "$load" "$sort")

@@ -7,6 +7,7 @@
 # Usage: bench/launcher/run.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../figures.sh"
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +26,6 @@ elapsed() {
   "$@" > /dev/null
   echo $(( ${EPOCHREALTIME/./} - start ))
 }
-median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 
 page=() rss=() down=() esc=() sort=()
 for _ in 1 2 3 4 5; do
@@ -36,8 +36,6 @@ done
 page=$(median "${page[@]}") rss=$(median "${rss[@]}") down=$(median "${down[@]}")
 esc=$(median "${esc[@]}") sort=$(median "${sort[@]}")
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-verdict() { awk -v r="$1" -v limit="$2" 'BEGIN { print (r <= limit ? "ok" : "TOO SLOW OR BIG") }'; }
 
 echo "catalogue: $(wc -l < catalogue.txt) lines, $size bytes"
 r=$(ratio "$page" "$sort")
