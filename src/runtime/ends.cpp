@@ -43,6 +43,10 @@ void OutOfMemory() { FatalError(ErrorOutOfMemory, "New"); }
 
 }  // namespace
 
+// LeakSanitizer's check, linked in only by sanitizer builds (null
+// otherwise): _exit skips the check it runs when a process exits.
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+
 void AtExit(void (*handler)()) {
   if (ExitHandlerCount == MaxExitHandlers) FatalError(ErrorOutOfMemory, "AtExit");
   ExitHandlers[ExitHandlerCount++] = handler;
@@ -55,6 +59,7 @@ void RunExitHandlers() {
 
 void Terminate(int status) {
   RunExitHandlers();
+  if (__lsan_do_recoverable_leak_check != nullptr) __lsan_do_recoverable_leak_check();
   _exit(status);
 }
 
