@@ -1,13 +1,11 @@
 #include "runtime/console.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "runtime/cp437.h"
 #include "runtime/ends.h"
+#include "runtime/terminal_write.h"
 
 namespace {
 
@@ -15,23 +13,9 @@ int OutputFd = -1;
 std::uint8_t Attribute = 0x07;
 
 // Writes every byte or ends the process with the fatal-error report.
-void Send(const char* data, std::size_t size, std::string_view where) {
-  if (OutputFd < 0) return;
-  while (size != 0) {
-    ssize_t written = ::write(OutputFd, data, size);
-    if (written >= 0) {
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd wait = {OutputFd, POLLOUT, 0};
-      ::poll(&wait, 1, -1);
-    } else if (errno != EINTR) {
-      FatalError(errno, where);
-    }
-  }
+void Send(std::string_view bytes, std::string_view where) {
+  if (OutputFd >= 0 && !WriteFully(OutputFd, bytes)) FatalError(errno, where);
 }
-
-void Send(std::string_view bytes, std::string_view where) { Send(bytes.data(), bytes.size(), where); }
 
 }  // namespace
 
@@ -62,13 +46,13 @@ void Write(std::string_view bytes) {
     const char* glyph = Cp437Utf8(byte);
     std::size_t length = std::strlen(glyph);
     if (used + length > sizeof buffer) {
-      Send(buffer, used, "Write");
+      Send({buffer, used}, "Write");
       used = 0;
     }
     std::memcpy(buffer + used, glyph, length);
     used += length;
   }
-  Send(buffer, used, "Write");
+  Send({buffer, used}, "Write");
 }
 
 void WriteLn() { Send("\r\n", "WriteLn"); }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/terminal_write.h"
+
 namespace {
 
 // Shared with signal and exit handlers, hence plain statics.
@@ -24,16 +26,6 @@ volatile sig_atomic_t IsEntered = 0;
 constexpr std::string_view ModesOn = "\x1b[?1047l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?7h";
 constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l";
 constexpr std::string_view HideCursor = "\x1b[?25l";
-
-// Async-signal-safe: write only.
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 termios RawModes() {
   termios raw = Original;
@@ -50,12 +42,14 @@ termios RawModes() {
 }  // namespace
 
 int OpenTerminal() {
-  int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  // Non-blocking: a write waits in poll, where a stop left over from cooked
+  // mode is seen and undone, never inside the kernel.
+  int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     const char* reason = std::strerror(errno);
-    WriteAll(STDERR_FILENO, "launcher: no terminal (/dev/tty: ");
-    WriteAll(STDERR_FILENO, reason);
-    WriteAll(STDERR_FILENO, ")\n");
+    WriteFully(STDERR_FILENO, "launcher: no terminal (/dev/tty: ");
+    WriteFully(STDERR_FILENO, reason);
+    WriteFully(STDERR_FILENO, ")\n");
     std::exit(1);
   }
   return fd;
@@ -75,15 +69,15 @@ TPoint TTty::Size() const {
 void TTty::Enter(bool hideCursor) {
   termios raw = RawModes();
   tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
-  WriteAll(TtyFd, ModesOn);
-  if (hideCursor) WriteAll(TtyFd, HideCursor);
+  WriteFully(TtyFd, ModesOn);
+  if (hideCursor) WriteFully(TtyFd, HideCursor);
   IsEntered = 1;
 }
 
 void TTty::Leave() {
   if (!IsEntered) return;
   IsEntered = 0;
-  WriteAll(TtyFd, ModesOff);
+  WriteFully(TtyFd, ModesOff);
   tcsetattr(TtyFd, TCSADRAIN, &Original);
 }
 
@@ -119,15 +113,4 @@ bool TTty::Read(std::string& bytes) const {
   return true;
 }
 
-bool TTty::Write(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+bool TTty::Write(std::string_view bytes) const { return WriteFully(fd_, bytes); }

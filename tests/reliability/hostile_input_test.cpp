@@ -5,18 +5,13 @@
 
 namespace {
 
-// Bytes of a fixed-seed engine, the same on every platform. Ctrl+Q and
-// Ctrl+S become other bytes: typed during a launch, while the terminal is
-// the child's with XON/XOFF on, a Ctrl+S can stop output past the switch
-// back to raw mode, and the launcher's next write then waits for a Ctrl+Q
-// that raw mode no longer honours.
+// Bytes of a fixed-seed engine, the same on every platform. They include
+// Ctrl+S: typed during a launch, while the terminal is the child's with
+// XON/XOFF on, it can stop output past the switch back to raw mode.
 std::string RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 engine(seed);
   std::string bytes(count, '\0');
-  for (char& byte : bytes) {
-    byte = static_cast<char>(engine() & 0xFF);
-    if (byte == 0x11 || byte == 0x13) byte = 0x12;
-  }
+  for (char& byte : bytes) byte = static_cast<char>(engine() & 0xFF);
   return bytes;
 }
 

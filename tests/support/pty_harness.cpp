@@ -281,6 +281,10 @@ void TPtyHarness::Signal(int signalNumber) {
   if (!exited_) kill(pid_, signalNumber);
 }
 
+void TPtyHarness::StopOutput() {
+  if (slave_ >= 0) tcflow(slave_, TCOOFF);
+}
+
 void TPtyHarness::Hangup() {
   if (master_ >= 0) close(master_);
   master_ = -1;

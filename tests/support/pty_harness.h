@@ -85,6 +85,8 @@ class TPtyHarness {
   void Signal(int signalNumber);
   /// Closes the terminal's master side: the program's terminal vanishes.
   void Hangup();
+  /// Stops the program's output as an XOFF would (tcflow TCOOFF).
+  void StopOutput();
 
  private:
   void Start(const TPtyOptions& options);

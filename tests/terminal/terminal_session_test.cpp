@@ -63,6 +63,14 @@ TEST_F(TProbeSession, ChildGetsCookedModesWithoutMouseAndTheLauncherTakesTheTerm
   ExpectRaw();
 }
 
+// An XOFF that outlives cooked mode (Ctrl+S typed as a child hands the
+// terminal back) must not block the program's output for good.
+TEST_F(TProbeSession, OutputStoppedInRawModeIsStartedAgain) {
+  Pty.StopOutput();
+  Pty.Send("\x1b[A");
+  ASSERT_TRUE(Pty.WaitForText("KEY 4800", 4)) << Pty.ScreenText();
+}
+
 TEST_F(TProbeSession, KeysAndMouseArriveDecoded) {
   struct TCase {
     std::string Bytes;

@@ -1,0 +1,51 @@
+#include "runtime/terminal_write.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// How long output may stay blocked before a stop is looked at.
+constexpr int StalledMs = 250;
+
+// Two kinds of stop can outlive cooked mode: one from tcflow, which TCOON
+// undoes, and one from a Ctrl+S the kernel took while XON/XOFF was on (its
+// look-ahead on a full input queue can race with the switch to raw mode),
+// which only a change of modes from XON/XOFF on to off undoes.
+void RestartLeftoverStop(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || (modes.c_iflag & IXON) != 0) return;
+  tcflow(fd, TCOON);
+  termios flowControl = modes;
+  flowControl.c_iflag |= IXON;
+  tcsetattr(fd, TCSANOW, &flowControl);
+  tcsetattr(fd, TCSANOW, &modes);
+}
+
+}  // namespace
+
+bool WriteFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    pollfd wait = {fd, POLLOUT, 0};
+    int ready = poll(&wait, 1, StalledMs);
+    if (ready == 0) {
+      RestartLeftoverStop(fd);
+      continue;
+    }
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
