@@ -10,17 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$bin/generate_catalogue" 1000000 > catalogue.txt
-cut -c12- catalogue.txt > titles.txt
-printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$work/catalogue.txt" > config.ini
-size=$(stat -c %s catalogue.txt)
-
-# Microseconds a command takes, its output discarded.
-elapsed() {
-  local start=${EPOCHREALTIME/./}
-  "$@" > /dev/null
-  echo $(( ${EPOCHREALTIME/./} - start ))
-}
+make_catalogue "$build"
 
 load=() sort=() scan=() grep=()
 for _ in 1 2 3 4 5; do

@@ -13,19 +13,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$build/bench/catalogue/generate_catalogue" 1000000 > catalogue.txt
-cut -c12- catalogue.txt > titles.txt
 # ExecProgram is never run: the driver ends with F10.
-printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$work/catalogue.txt" > config.ini
-size=$(stat -c %s catalogue.txt)
+make_catalogue "$build"
 # The 42nd title ends the first page: the right column shows 37 of its bytes.
 last=$(LC_ALL=C sort -u --parallel=1 titles.txt | sed -n 42p | tr -d '\r' | cut -c1-37)
-
-elapsed() {
-  local start=${EPOCHREALTIME/./}
-  "$@" > /dev/null
-  echo $(( ${EPOCHREALTIME/./} - start ))
-}
 
 page=() rss=() down=() esc=() sort=()
 for _ in 1 2 3 4 5; do
