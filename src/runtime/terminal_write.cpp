@@ -29,23 +29,17 @@ void RestartLeftoverStop(int fd) {
 
 bool WriteFully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    pollfd wait = {fd, POLLOUT, 0};
-    int ready = poll(&wait, 1, StalledMs);
-    if (ready == 0) {
-      RestartLeftoverStop(fd);
-      continue;
-    }
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
     ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (written <= 0) {
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Full: wait for room, and look at a stop that lasts.
+      pollfd wait = {fd, POLLOUT, 0};
+      if (poll(&wait, 1, StalledMs) == 0) RestartLeftoverStop(fd);
+    } else if (written == 0 || errno != EINTR) {
       if (written == 0) errno = EIO;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
