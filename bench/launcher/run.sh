@@ -27,7 +27,6 @@ done
 page=$(median "${page[@]}") rss=$(median "${rss[@]}") down=$(median "${down[@]}")
 esc=$(median "${esc[@]}") sort=$(median "${sort[@]}")
 
-
 echo "catalogue: $(wc -l < catalogue.txt) lines, $size bytes"
 r=$(ratio "$page" "$sort")
 echo "key to first page ${page} us vs sort -u ${sort} us: ratio $r (limit 0.6) $(verdict "$r" 0.6)"

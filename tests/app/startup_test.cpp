@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "launcher_session.h"
 
 namespace {
@@ -67,31 +63,10 @@ TEST_F(TStartUp, AnEmptyCatalogueNameReadsStandardInput) {
 }
 
 TEST(TStartUpWithoutTerminal, EndsWithStatusOneAndALineOnStandardError) {
-  int error[2];
-  ASSERT_EQ(pipe(error), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // A new session has no controlling terminal: /dev/tty cannot be opened.
-    setsid();
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(error[1], 2);
-    execl(LAUNCHER_PATH, LAUNCHER_PATH, nullptr);
-    _exit(127);
-  }
-  close(error[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  close(error[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+  TNoTerminalRun run = RunWithoutTerminal(LAUNCHER_PATH);
+  EXPECT_EQ(run.ExitStatus, 1);
+  ASSERT_FALSE(run.Errors.empty());
+  EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << run.Errors;
 }
 
 TEST_F(TStartUp, TheKeyWaitShowsTheEmptyApplicationAndF10OnlyEndsIt) {

@@ -291,3 +291,27 @@ void TPtyHarness::Hangup() {
   if (slave_ >= 0) close(slave_);
   slave_ = -1;
 }
+
+TNoTerminalRun RunWithoutTerminal(const std::string& path) {
+  int error[2];
+  if (pipe(error) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    setsid();  // a new session has no controlling terminal
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(error[1], STDERR_FILENO);
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(error[1]);
+  TNoTerminalRun run;
+  char buffer[256];
+  for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;) run.Errors.append(buffer, static_cast<size_t>(n));
+  close(error[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.ExitStatus = WEXITSTATUS(status);
+  return run;
+}

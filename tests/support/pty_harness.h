@@ -103,3 +103,12 @@ class TPtyHarness {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
 };
+
+/// How a program ended that was started in a session of its own, with no
+/// controlling terminal: its exit status (-1 if a signal ended it) and what
+/// it wrote on standard error. Standard input and output are /dev/null.
+struct TNoTerminalRun {
+  int ExitStatus = -1;
+  std::string Errors;
+};
+TNoTerminalRun RunWithoutTerminal(const std::string& path);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "pty_harness.h"
 
@@ -146,29 +144,10 @@ TEST_F(TProbeSession, StopSignalGivesTheTerminalBackAndTakesItAgain) {
 
 // Without a controlling terminal the program says so in one line and ends.
 TEST(TerminalProbe, NoTerminalIsOneLineOnStandardErrorAndStatusOne) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();  // a new session has no controlling terminal
-    dup2(pipeFds[1], STDERR_FILENO);
-    close(pipeFds[0]);
-    execl(PROBE_PATH, PROBE_PATH, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  std::string err;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) err.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(err.find("no terminal"), std::string::npos) << err;
-  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  TNoTerminalRun run = RunWithoutTerminal(PROBE_PATH);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_NE(run.Errors.find("no terminal"), std::string::npos) << run.Errors;
+  EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << run.Errors;
 }
 
 }  // namespace
