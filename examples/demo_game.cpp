@@ -29,8 +29,7 @@ void WaitForOneKey() {
 int main(int argc, char** argv) {
   std::string words;
   for (int i = 1; i < argc; ++i) words += std::string(i > 1 ? " " : "") + "[" + argv[i] + "]";
-  std::printf("\r\n  Now playing %s. Press any key to go back to the launcher.\r\n",
-              words.c_str());
+  std::printf("\r\n  Now playing %s. Press any key to go back to the launcher.\r\n", words.c_str());
   std::fflush(stdout);
   WaitForOneKey();
   return 0;

@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (length > size - at) length = size - at;
     clock.Now += (control >> 4) * 7;
     decoder.Expire(clock.Now, inputs);
-    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), length), clock.Now, inputs);
+    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), length), clock.Now,
+                 inputs);
     at += length;
     for (const TInput& input : inputs) events.Put(input);
     inputs.clear();
     TEvent event;
     if (control & 0x08) {
-      while (events.GetMouseEvent(event)) {
-      }
+      while (events.GetMouseEvent(event)) {}
     }
   }
   decoder.Expire(clock.Now + 1000, inputs);

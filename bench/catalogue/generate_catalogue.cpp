@@ -11,11 +11,12 @@
 int main(int argc, char** argv) {
   long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
   static const char* const Words[] = {
-      "The",     "Legend", "of",      "Quest",  "Space",  "Dark",    "Star",   "Castle", "Dungeon", "Racer",
-      "Empire",  "Ninja",  "Dragon",  "Lost",   "City",   "Island",  "Night",  "Fire",   "Ice",     "War",
-      "Kingdom", "Pirate", "Galaxy",  "Robot",  "Knight", "Tower",   "Secret", "Shadow", "Thunder", "Magic",
-      "Warrior", "Hero",   "Return",  "Attack", "Escape", "Mystery", "Golden", "Crystal", "Storm",  "Blade",
-      "Zone",    "Force",  "Command", "Strike", "Fury",   "Doom",    "Realm",  "Saga",   "II",      "III"};
+      "The",    "Legend",  "of",      "Quest",   "Space",  "Dark",   "Star",    "Castle", "Dungeon",
+      "Racer",  "Empire",  "Ninja",   "Dragon",  "Lost",   "City",   "Island",  "Night",  "Fire",
+      "Ice",    "War",     "Kingdom", "Pirate",  "Galaxy", "Robot",  "Knight",  "Tower",  "Secret",
+      "Shadow", "Thunder", "Magic",   "Warrior", "Hero",   "Return", "Attack",  "Escape", "Mystery",
+      "Golden", "Crystal", "Storm",   "Blade",   "Zone",   "Force",  "Command", "Strike", "Fury",
+      "Doom",   "Realm",   "Saga",    "II",      "III"};
   constexpr std::size_t WordCount = sizeof Words / sizeof Words[0];
   std::mt19937_64 random(20240601);
   std::vector<std::string> titles(static_cast<std::size_t>(lines / 2 + 1));

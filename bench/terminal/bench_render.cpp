@@ -24,7 +24,8 @@ void DrawScreen(TScreenBuffer& screen, int highlightRow) {
   for (int y = 1; y < Height - 1; ++y) {
     bool edge = y == 1 || y == Height - 2;
     screen.Put(0, y, TCell{static_cast<std::uint8_t>(edge ? (y == 1 ? 201 : 200) : 186), 0x7F});
-    screen.Put(Width - 1, y, TCell{static_cast<std::uint8_t>(edge ? (y == 1 ? 187 : 188) : 186), 0x7F});
+    screen.Put(Width - 1, y,
+               TCell{static_cast<std::uint8_t>(edge ? (y == 1 ? 187 : 188) : 186), 0x7F});
     for (int x = 1; x < Width - 1; ++x) {
       if (edge) {
         screen.Put(x, y, TCell{205, 0x7F});
@@ -76,7 +77,8 @@ int main() {
   std::size_t move = Render(screen, shadow).size();
 
   bool ok = ratio <= 1.3 && move <= 120;
-  std::printf("first frame: %zu bytes, plain write %zu bytes, ratio %.3f (target <= 1.3)\n", first, plain, ratio);
+  std::printf("first frame: %zu bytes, plain write %zu bytes, ratio %.3f (target <= 1.3)\n", first,
+              plain, ratio);
   std::printf("highlight one row down: %zu bytes (target <= 120)\n", move);
   std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
   return ok ? 0 : 1;

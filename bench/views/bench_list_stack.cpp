@@ -24,7 +24,9 @@ class TQuietPlatform : public TPlatform {
   TScreenBuffer screen_{80, 25};
 };
 
-double Micros(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
 
 struct TFigures {
   double Insert, Focus, Redraw;
@@ -67,11 +69,11 @@ int main() {
   TFigures small{}, large{};
   for (int lists : {1000, 2000, 4000}) {
     TFigures f = Measure(lists, titles);
-    std::printf("%5d lists: insert %8.1f us, focus move %8.1f us, redraw %8.1f us\n", lists, f.Insert, f.Focus,
-                f.Redraw);
+    std::printf("%5d lists: insert %8.1f us, focus move %8.1f us, redraw %8.1f us\n", lists,
+                f.Insert, f.Focus, f.Redraw);
     if (lists == 1000) small = f;
     if (lists == 4000) large = f;
   }
-  std::printf("ratio 4000/1000 (linear = 4): insert %.1f, focus move %.1f, redraw %.1f\n", large.Insert / small.Insert,
-              large.Focus / small.Focus, large.Redraw / small.Redraw);
+  std::printf("ratio 4000/1000 (linear = 4): insert %.1f, focus move %.1f, redraw %.1f\n",
+              large.Insert / small.Insert, large.Focus / small.Focus, large.Redraw / small.Redraw);
 }

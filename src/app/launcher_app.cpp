@@ -37,8 +37,7 @@ void TLauncherApp::HandleEvent(TEvent& event) {
         // the last idle moment.
         Platform.Flush();
         Terminate(0);
-      default:
-        return;
+      default: return;
     }
   }
   ClearEvent(event);
@@ -51,4 +50,6 @@ void TLauncherApp::Run() {
   });
 }
 
-void TLauncherApp::Done() { TApplication::Done(); }
+void TLauncherApp::Done() {
+  TApplication::Done();
+}

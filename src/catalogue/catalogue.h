@@ -9,7 +9,9 @@
 inline constexpr std::size_t LaunchNameLength = 11;
 
 /// A catalogue line's launch name: its first 11 bytes, blanks included.
-inline std::string_view LineLaunchName(std::string_view line) { return line.substr(0, LaunchNameLength); }
+inline std::string_view LineLaunchName(std::string_view line) {
+  return line.substr(0, LaunchNameLength);
+}
 
 /// A catalogue line's title: byte 12 to the end, empty for a line of 11
 /// bytes or fewer.

@@ -19,7 +19,8 @@ void StartGame() {
   while (!CatalogueFile.Eof()) {
     CatalogueFile.ReadLn(Line);
     if (LineTitle(Line.View()) != SelectedTitle.View()) continue;
-    ShortString commandLine = settings.ExecArguments + " " + settings.LaunchPrefix + LineLaunchName(Line.View());
+    ShortString commandLine =
+        settings.ExecArguments + " " + settings.LaunchPrefix + LineLaunchName(Line.View());
     RunProgram(settings.ExecProgram.View(), commandLine.View());
     Console::Write(settings.ExecProgram.View());
     Console::Write(commandLine.View());

@@ -68,13 +68,14 @@ pid_t Spawn(TArguments& arguments) {
 
 void WaitFor(pid_t child) {
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace
 
-void SetChildHandOver(TChildHandOver handOver) { HandOver = handOver; }
+void SetChildHandOver(TChildHandOver handOver) {
+  HandOver = handOver;
+}
 
 void RunProgram(std::string_view program, std::string_view commandLine) {
   TArguments arguments;

@@ -21,7 +21,9 @@ void Send(std::string_view bytes, std::string_view where) {
 
 namespace Console {
 
-void SetOutput(int fd) { OutputFd = fd; }
+void SetOutput(int fd) {
+  OutputFd = fd;
+}
 
 void SetTextColor(std::uint8_t foreground) {
   Attribute = static_cast<std::uint8_t>((Attribute & 0xF0) | (foreground & 0x0F));
@@ -31,7 +33,9 @@ void SetTextBackground(std::uint8_t background) {
   Attribute = static_cast<std::uint8_t>((Attribute & 0x0F) | ((background & 0x0F) << 4));
 }
 
-std::uint8_t TextAttr() { return Attribute; }
+std::uint8_t TextAttr() {
+  return Attribute;
+}
 
 void Write(std::string_view bytes) {
   // The screen's own output may have changed both since the last write:
@@ -55,8 +59,12 @@ void Write(std::string_view bytes) {
   Send({buffer, used}, "Write");
 }
 
-void WriteLn() { Send("\r\n", "WriteLn"); }
+void WriteLn() {
+  Send("\r\n", "WriteLn");
+}
 
-void TextMode() { Send("\x1b[0m\x1b[?7h\x1b[?25h\x1b[2J\x1b[H", "TextMode"); }
+void TextMode() {
+  Send("\x1b[0m\x1b[?7h\x1b[?25h\x1b[2J\x1b[H", "TextMode");
+}
 
 }  // namespace Console

@@ -72,15 +72,21 @@ constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-const char* Cp437Utf8(unsigned char byte) { return Utf8Table[byte].Bytes; }
+const char* Cp437Utf8(unsigned char byte) {
+  return Utf8Table[byte].Bytes;
+}
 
-std::uint32_t Cp437CodePoint(unsigned char byte) { return CodePoints[byte]; }
+std::uint32_t Cp437CodePoint(unsigned char byte) {
+  return CodePoints[byte];
+}
 
 int SgrForeground(std::uint8_t colour) {
   return AnsiOrder[colour & 7] + ((colour & 8) != 0 ? 90 : 30);
 }
 
-int SgrBackground(std::uint8_t colour) { return SgrForeground(colour) + 10; }
+int SgrBackground(std::uint8_t colour) {
+  return SgrForeground(colour) + 10;
+}
 
 std::size_t FormatSgr(char* out, std::uint8_t attribute) {
   std::size_t length = 0;

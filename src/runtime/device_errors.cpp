@@ -6,7 +6,9 @@ namespace {
 TCriticalErrorHandler CriticalErrorHandler = nullptr;
 }
 
-void SetCriticalErrorHandler(TCriticalErrorHandler handler) { CriticalErrorHandler = handler; }
+void SetCriticalErrorHandler(TCriticalErrorHandler handler) {
+  CriticalErrorHandler = handler;
+}
 
 bool IsCriticalDeviceError(int errorNumber) {
   return errorNumber == EIO || errorNumber == ENXIO || errorNumber == ENOMEDIUM ||

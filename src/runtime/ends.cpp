@@ -39,7 +39,9 @@ void WriteReport(int number, std::string_view where) {
   Console::Write(std::string_view(line, length));
 }
 
-void OutOfMemory() { FatalError(ErrorOutOfMemory, "New"); }
+void OutOfMemory() {
+  FatalError(ErrorOutOfMemory, "New");
+}
 
 }  // namespace
 
@@ -72,4 +74,6 @@ void FatalError(int errorNumber, std::string_view where) {
   _exit(errorNumber);
 }
 
-void InstallRunTime() { std::set_new_handler(OutOfMemory); }
+void InstallRunTime() {
+  std::set_new_handler(OutOfMemory);
+}

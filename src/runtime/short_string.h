@@ -57,7 +57,9 @@ class ShortString {
     left.Append(right);
     return left;
   }
-  friend bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
+  friend bool operator==(const ShortString& a, const ShortString& b) {
+    return a.View() == b.View();
+  }
   // std::string_view compares char as unsigned char, shorter prefix first.
   friend std::strong_ordering operator<=>(const ShortString& a, const ShortString& b) {
     return a.View() <=> b.View();
@@ -69,4 +71,6 @@ class ShortString {
 };
 
 /// Byte order of strings: unsigned bytes, a prefix before the longer string.
-inline int CompareBytes(std::string_view a, std::string_view b) { return a.compare(b); }
+inline int CompareBytes(std::string_view a, std::string_view b) {
+  return a.compare(b);
+}

@@ -71,7 +71,9 @@ const unsigned char* TStringCollection::Stored(std::uint64_t offset) const {
 // A string's home slot is the top SlotBits bits of its hash and its tag the
 // top TagBits: up to 2^TagBits slots the tag alone gives the home, so the
 // table grows without touching the arena.
-std::size_t TStringCollection::Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
+std::size_t TStringCollection::Home(std::uint64_t hash) const {
+  return hash >> (64 - SlotBits);
+}
 
 bool TStringCollection::Find(std::string_view text, std::uint64_t hash, std::size_t& slot) const {
   std::size_t mask = Slots.size() - 1;

@@ -16,11 +16,15 @@ constexpr char CtrlZ = 0x1A;
 
 // An interrupted call is repeated; a critical device error as long as the
 // handler asks for it.
-bool Retry(int error) { return error == EINTR || (IsCriticalDeviceError(error) && RetryAfterDeviceError(error)); }
+bool Retry(int error) {
+  return error == EINTR || (IsCriticalDeviceError(error) && RetryAfterDeviceError(error));
+}
 
 }  // namespace
 
-long TFdSource::Read(char* buffer, std::size_t size) { return ::read(Fd, buffer, size); }
+long TFdSource::Read(char* buffer, std::size_t size) {
+  return ::read(Fd, buffer, size);
+}
 
 void TTextReader::Attach(TByteSource* source) {
   Source = source;
@@ -50,7 +54,9 @@ bool TTextReader::Fill(std::string_view where) {
   return Length != 0;
 }
 
-bool TTextReader::Available(std::string_view where) { return Position < Length || Fill(where); }
+bool TTextReader::Available(std::string_view where) {
+  return Position < Length || Fill(where);
+}
 
 void TTextReader::SkipPendingLineFeed(std::string_view where) {
   // The LF after a CR is looked for only when the next operation comes, so
@@ -71,8 +77,9 @@ void TTextReader::ReadLn(ShortString& line) {
   while (Available("ReadLn")) {
     const char* start = Buffer.get() + Position;
     const void* found = std::memchr(start, '\r', Length - Position);
-    std::size_t count = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
-                                         : Length - Position;
+    std::size_t count = found != nullptr
+                            ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
+                            : Length - Position;
     line.Append(std::string_view(start, count));
     Position += count;
     if (found != nullptr) {

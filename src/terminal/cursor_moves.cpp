@@ -43,6 +43,7 @@ std::string CursorMove(const TShadow& shadow, int x, int y) {
   // LF after it stays within the screen because it only moves down to y.
   bool wrapPending = from.X >= shadow.Width;
   if (wrapPending && x == from.X) return best;
-  KeepShorter(best, Horizontal(wrapPending ? shadow.Width : from.X, x, shadow.Width) + Vertical(from.Y, y));
+  KeepShorter(
+      best, Horizontal(wrapPending ? shadow.Width : from.X, x, shadow.Width) + Vertical(from.Y, y));
   return best;
 }

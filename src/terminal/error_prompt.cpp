@@ -34,7 +34,9 @@ void DrawRow(TScreenBuffer& screen, int y, const std::string& text) {
   for (; x < screen.Width(); ++x) screen.Put(x, y, TCell{' ', NormalAttr});
 }
 
-bool Handler(int errorNumber) { return SystemErrorPrompt(*PromptPlatform, errorNumber); }
+bool Handler(int errorNumber) {
+  return SystemErrorPrompt(*PromptPlatform, errorNumber);
+}
 
 }  // namespace
 

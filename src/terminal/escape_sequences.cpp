@@ -74,10 +74,12 @@ std::optional<TInput> LetterKey(char final, std::uint8_t modifiers) {
 // VT220 numbers of ESC [ n ~ (rxvt: same numbers with ^ $ @).
 std::optional<TNamedKey> TildeKey(int number) {
   switch (number) {
-    case 1: case 7: return TNamedKey::Home;
+    case 1:
+    case 7: return TNamedKey::Home;
     case 2: return TNamedKey::Ins;
     case 3: return TNamedKey::Del;
-    case 4: case 8: return TNamedKey::End;
+    case 4:
+    case 8: return TNamedKey::End;
     case 5: return TNamedKey::PgUp;
     case 6: return TNamedKey::PgDn;
     case 11: return TNamedKey::F1;
@@ -139,11 +141,14 @@ std::optional<TInput> CsiInput(std::string_view body) {
     case 'b': return Named(TNamedKey::Down, kmShift);
     case 'c': return Named(TNamedKey::Right, kmShift);
     case 'd': return Named(TNamedKey::Left, kmShift);
-    case '~': case '^': case '$': case '@': {
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
       std::optional<TNamedKey> key = TildeKey(p.At(0, 0));
       if (!key) return std::nullopt;
       // rxvt marks the modifiers by the final byte instead of a parameter.
-      std::uint8_t modifiers = final == '^' ? kmCtrl
+      std::uint8_t modifiers = final == '^'   ? kmCtrl
                                : final == '$' ? kmShift
                                : final == '@' ? kmCtrl | kmShift
                                               : Modifiers(p.At(1, 1));
@@ -172,7 +177,8 @@ std::optional<TInput> Ss3Input(std::string_view body) {
     default: break;
   }
   // Keypad in application mode: ESC O j to y are * + , - . / 0-9.
-  if (final >= 'j' && final <= 'y') return Key(PlainKeyCode(static_cast<std::uint8_t>(final - 'j' + '*')));
+  if (final >= 'j' && final <= 'y')
+    return Key(PlainKeyCode(static_cast<std::uint8_t>(final - 'j' + '*')));
   return LetterKey(final, modifiers);
 }
 
@@ -182,5 +188,6 @@ std::optional<TInput> X10MouseInput(std::string_view bytes) {
   int y = static_cast<unsigned char>(bytes[2]) - 33;
   if (code < 0 || x < 0 || y < 0) return std::nullopt;
   char final = (code & 3) == 3 ? 'm' : 'M';
-  return SgrMouse(std::to_string(code) + ";" + std::to_string(x + 1) + ";" + std::to_string(y + 1), final);
+  return SgrMouse(std::to_string(code) + ";" + std::to_string(x + 1) + ";" + std::to_string(y + 1),
+                  final);
 }

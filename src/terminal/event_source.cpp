@@ -86,4 +86,6 @@ std::optional<std::int64_t> TEventSource::NextRepeatMs() const {
   return nextRepeatMs_;
 }
 
-std::int64_t TEventSource::Ticks() const { return (clock_.NowMs() - startMs_) / TickMs; }
+std::int64_t TEventSource::Ticks() const {
+  return (clock_.NowMs() - startMs_) / TickMs;
+}

@@ -43,5 +43,9 @@ enum : std::uint16_t {
   kbAlt9 = 0x8000,
 };
 
-inline std::uint8_t CharCode(std::uint16_t keyCode) { return keyCode & 0xFF; }
-inline std::uint8_t ScanCode(std::uint16_t keyCode) { return keyCode >> 8; }
+inline std::uint8_t CharCode(std::uint16_t keyCode) {
+  return keyCode & 0xFF;
+}
+inline std::uint8_t ScanCode(std::uint16_t keyCode) {
+  return keyCode >> 8;
+}

@@ -13,13 +13,18 @@ constexpr std::size_t MaxSequence = 32;
 constexpr std::size_t NoFinal = std::string::npos;
 constexpr std::size_t Aborted = NoFinal - 1;
 
-bool IsFinal(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
-bool IsInner(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
+bool IsFinal(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || c == '$';
+}
+bool IsInner(unsigned char c) {
+  return c >= 0x20 && c <= 0x3F;
+}
 
 // The code page 437 byte (0x80 and up) of a code point; 0 if there is none.
 std::uint8_t Cp437Byte(std::uint32_t codePoint) {
   for (int byte = 0x80; byte <= 0xFF; ++byte)
-    if (Cp437CodePoint(static_cast<unsigned char>(byte)) == codePoint) return static_cast<std::uint8_t>(byte);
+    if (Cp437CodePoint(static_cast<unsigned char>(byte)) == codePoint)
+      return static_cast<std::uint8_t>(byte);
   return 0;
 }
 
@@ -92,8 +97,8 @@ std::size_t TKeyDecoder::ScanSequence(std::string_view bytes, std::size_t start)
   return NoFinal;
 }
 
-TKeyDecoder::TResult TKeyDecoder::DecodeEscape(std::string_view bytes, bool final, std::size_t& used,
-                                               std::vector<TInput>& out) {
+TKeyDecoder::TResult TKeyDecoder::DecodeEscape(std::string_view bytes, bool final,
+                                               std::size_t& used, std::vector<TInput>& out) {
   if (bytes.size() == 1) {
     if (!final) return TResult::NeedMore;
     PushKey(kbEsc, out);
@@ -116,8 +121,8 @@ TKeyDecoder::TResult TKeyDecoder::DecodeEscape(std::string_view bytes, bool fina
 }
 
 // ESC [ ... final (CSI) or ESC O ... final (SS3).
-TKeyDecoder::TResult TKeyDecoder::DecodeSequence(std::string_view bytes, bool final, std::size_t& used,
-                                                 std::vector<TInput>& out) {
+TKeyDecoder::TResult TKeyDecoder::DecodeSequence(std::string_view bytes, bool final,
+                                                 std::size_t& used, std::vector<TInput>& out) {
   bool csi = bytes[1] == '[';
   // ESC [ [ A: the Linux console's function keys take the byte after the bracket.
   std::size_t start = csi && bytes.size() > 2 && bytes[2] == '[' ? 3 : 2;
@@ -146,7 +151,8 @@ TKeyDecoder::TResult TKeyDecoder::DecodeSequence(std::string_view bytes, bool fi
       used = bytes.size();
       return TResult::Done;
     }
-    if (std::optional<TInput> input = X10MouseInput(bytes.substr(end + 1, 3))) out.push_back(*input);
+    if (std::optional<TInput> input = X10MouseInput(bytes.substr(end + 1, 3)))
+      out.push_back(*input);
     used = end + 4;
     return TResult::Done;
   }
@@ -158,9 +164,10 @@ TKeyDecoder::TResult TKeyDecoder::DecodeSequence(std::string_view bytes, bool fi
 TKeyDecoder::TResult TKeyDecoder::DecodeUtf8(std::string_view bytes, bool final, std::size_t& used,
                                              std::vector<TInput>& out) {
   unsigned char lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4                                 ? 4
-                                                                                      : 1;
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 1;
   std::uint32_t codePoint = lead & (0x7F >> length);
   for (used = 1; used < length; ++used) {
     if (used == bytes.size()) {

@@ -59,10 +59,14 @@ class TKeyDecoder {
  private:
   enum class TResult { Done, NeedMore };
   void Drain(bool final, std::vector<TInput>& out);
-  TResult DecodeOne(std::string_view bytes, bool final, std::size_t& used, std::vector<TInput>& out);
-  TResult DecodeEscape(std::string_view bytes, bool final, std::size_t& used, std::vector<TInput>& out);
-  TResult DecodeSequence(std::string_view bytes, bool final, std::size_t& used, std::vector<TInput>& out);
-  TResult DecodeUtf8(std::string_view bytes, bool final, std::size_t& used, std::vector<TInput>& out);
+  TResult DecodeOne(std::string_view bytes, bool final, std::size_t& used,
+                    std::vector<TInput>& out);
+  TResult DecodeEscape(std::string_view bytes, bool final, std::size_t& used,
+                       std::vector<TInput>& out);
+  TResult DecodeSequence(std::string_view bytes, bool final, std::size_t& used,
+                         std::vector<TInput>& out);
+  TResult DecodeUtf8(std::string_view bytes, bool final, std::size_t& used,
+                     std::vector<TInput>& out);
   static std::size_t ScanSequence(std::string_view bytes, std::size_t start);
 
   std::string pending_;

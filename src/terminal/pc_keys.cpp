@@ -20,7 +20,9 @@ constexpr std::uint8_t AsciiScan[95] = {
     0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
 };
 
-std::uint8_t ScanOf(std::uint8_t byte) { return AsciiScan[byte - 0x20]; }
+std::uint8_t ScanOf(std::uint8_t byte) {
+  return AsciiScan[byte - 0x20];
+}
 
 // Plain, Shift, Ctrl and Alt scan codes of each named key.
 struct TNamedCodes {
@@ -45,8 +47,8 @@ constexpr TNamedCodes NamedCodes[] = {
 
 std::uint16_t NamedKeyCode(TNamedKey key, std::uint8_t modifiers) {
   const TNamedCodes& codes = NamedCodes[static_cast<int>(key)];
-  std::uint8_t scan = (modifiers & kmAlt)    ? codes.Alt
-                      : (modifiers & kmCtrl) ? codes.Ctrl
+  std::uint8_t scan = (modifiers & kmAlt)     ? codes.Alt
+                      : (modifiers & kmCtrl)  ? codes.Ctrl
                       : (modifiers & kmShift) ? codes.Shift
                                               : codes.Plain;
   return static_cast<std::uint16_t>(scan << 8);
@@ -55,27 +57,17 @@ std::uint16_t NamedKeyCode(TNamedKey key, std::uint8_t modifiers) {
 std::uint16_t PlainKeyCode(std::uint8_t byte) {
   switch (byte) {
     case 0x0D:
-    case 0x0A:
-      return kbEnter;
-    case 0x09:
-      return kbTab;
+    case 0x0A: return kbEnter;
+    case 0x09: return kbTab;
     case 0x08:
-    case 0x7F:
-      return kbBack;
-    case 0x1B:
-      return kbEsc;
-    case 0x00:
-      return 0x0300;  // Ctrl+@ (Ctrl+2 on the PC)
-    case 0x1C:
-      return 0x2B1C;  // Ctrl+Backslash
-    case 0x1D:
-      return 0x1B1D;  // Ctrl+]
-    case 0x1E:
-      return 0x071E;  // Ctrl+^ (Ctrl+6)
-    case 0x1F:
-      return 0x0C1F;  // Ctrl+_ (Ctrl+-)
-    default:
-      break;
+    case 0x7F: return kbBack;
+    case 0x1B: return kbEsc;
+    case 0x00: return 0x0300;  // Ctrl+@ (Ctrl+2 on the PC)
+    case 0x1C: return 0x2B1C;  // Ctrl+Backslash
+    case 0x1D: return 0x1B1D;  // Ctrl+]
+    case 0x1E: return 0x071E;  // Ctrl+^ (Ctrl+6)
+    case 0x1F: return 0x0C1F;  // Ctrl+_ (Ctrl+-)
+    default: break;
   }
   if (byte < 0x20) return static_cast<std::uint16_t>(ScanOf(byte + 0x60) << 8 | byte);
   if (byte < 0x7F) return static_cast<std::uint16_t>(ScanOf(byte) << 8 | byte);

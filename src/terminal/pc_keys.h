@@ -11,8 +11,29 @@ enum : std::uint8_t {
 
 /// Keys with a distinct PC code under Shift, Ctrl and Alt.
 enum class TNamedKey : std::uint8_t {
-  Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  Center,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
 };
 
 /// PC code of a named key under the modifiers; Alt wins over Ctrl, Ctrl

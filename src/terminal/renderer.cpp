@@ -11,7 +11,8 @@ namespace {
 class TRenderer {
  public:
   TRenderer(const TScreenBuffer& model, TShadow& shadow)
-      : model_(model), shadow_(shadow),
+      : model_(model),
+        shadow_(shadow),
         width_(std::min(model.Width(), shadow.Width)),
         height_(std::min(model.Height(), shadow.Height)) {}
 
@@ -37,8 +38,9 @@ class TRenderer {
   void SendCell(int x, int y) {
     TPoint& cursor = shadow_.Cursor;
     // After the last column the wrap carries a run on to the next row.
-    bool continues = shadow_.CursorKnown && ((cursor.X == x && cursor.Y == y) ||
-                                             (cursor.X == shadow_.Width && x == 0 && cursor.Y + 1 == y));
+    bool continues =
+        shadow_.CursorKnown && ((cursor.X == x && cursor.Y == y) ||
+                                (cursor.X == shadow_.Width && x == 0 && cursor.Y + 1 == y));
     if (!continues) Move(x, y);
     TCell cell = model_.At(x, y);
     SetAttr(cell.Attr);

@@ -62,9 +62,13 @@ void OnStop(int) {
   errno = saved;
 }
 
-void OnContinue(int) { TakeBack(); }
+void OnContinue(int) {
+  TakeBack();
+}
 
-void OnResize(int) { Report('W'); }
+void OnResize(int) {
+  Report('W');
+}
 
 }  // namespace
 
@@ -80,7 +84,9 @@ void InstallSignalHandlers() {
   Catch(SIGWINCH, OnResize);
 }
 
-int SignalFd() { return Pipe[0]; }
+int SignalFd() {
+  return Pipe[0];
+}
 
 unsigned TakeSignals() {
   unsigned reports = 0;

@@ -13,7 +13,9 @@ namespace {
 
 TTerminalPlatform* Current = nullptr;
 
-void GiveBackAtExit() { TTty::Leave(); }
+void GiveBackAtExit() {
+  TTty::Leave();
+}
 
 }  // namespace
 
@@ -59,14 +61,10 @@ int TTerminalPlatform::TimeoutMs() const {
 
 void TTerminalPlatform::WaitForInput() {
   switch (tty_.Wait(TimeoutMs(), SignalFd())) {
-    case TTty::TReady::Input:
-      ReadInput();
-      break;
-    case TTty::TReady::Gone:
-      TerminalGone();
+    case TTty::TReady::Input: ReadInput(); break;
+    case TTty::TReady::Gone: TerminalGone();
     case TTty::TReady::Other:
-    case TTty::TReady::None:
-      break;
+    case TTty::TReady::None: break;
   }
   HandleSignals();
   decoder_.Expire(clock_.NowMs(), inputs_);
@@ -102,9 +100,13 @@ void TTerminalPlatform::Repaint(bool clear) {
   Flush();
 }
 
-void TTerminalPlatform::TerminalGone() { Terminate(errno != 0 ? errno : EIO); }
+void TTerminalPlatform::TerminalGone() {
+  Terminate(errno != 0 ? errno : EIO);
+}
 
-void TTerminalPlatform::LeaveForChild() { TTty::Leave(); }
+void TTerminalPlatform::LeaveForChild() {
+  TTty::Leave();
+}
 
 void TTerminalPlatform::ReenterAfterChild() {
   TTty::Enter(false);

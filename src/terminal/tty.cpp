@@ -23,7 +23,8 @@ volatile sig_atomic_t IsEntered = 0;
 // The main screen comes first: a child may have left the terminal on the
 // alternate one (1047 switches back without moving the cursor, where the
 // launch echo goes).
-constexpr std::string_view ModesOn = "\x1b[?1047l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?7h";
+constexpr std::string_view ModesOn =
+    "\x1b[?1047l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?7h";
 constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l";
 constexpr std::string_view HideCursor = "\x1b[?25l";
 
@@ -81,7 +82,9 @@ void TTty::Leave() {
   tcsetattr(TtyFd, TCSADRAIN, &Original);
 }
 
-bool TTty::Entered() { return IsEntered != 0; }
+bool TTty::Entered() {
+  return IsEntered != 0;
+}
 
 TTty::TReady TTty::Wait(int timeoutMs, int otherFd) const {
   pollfd fds[2] = {{fd_, POLLIN, 0}, {otherFd, POLLIN, 0}};
@@ -113,4 +116,6 @@ bool TTty::Read(std::string& bytes) const {
   return true;
 }
 
-bool TTty::Write(std::string_view bytes) const { return WriteFully(fd_, bytes); }
+bool TTty::Write(std::string_view bytes) const {
+  return WriteFully(fd_, bytes);
+}

@@ -4,4 +4,6 @@
 
 TGamesWindow::TGamesWindow() : TDialog(TRect(0, 0, 80, 23), "GAMES") {}
 
-void TGamesWindow::Close() { Valid(cmClose); }
+void TGamesWindow::Close() {
+  Valid(cmClose);
+}

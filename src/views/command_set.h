@@ -9,8 +9,12 @@ class TCommandSet {
   /// Everything enabled but the window commands cmClose to cmPrev (4 to 8).
   TCommandSet();
   bool Has(std::uint16_t command) const { return command > 255 || Bits[command]; }
-  void Enable(std::uint16_t command) { if (command <= 255) Bits.set(command); }
-  void Disable(std::uint16_t command) { if (command <= 255) Bits.reset(command); }
+  void Enable(std::uint16_t command) {
+    if (command <= 255) Bits.set(command);
+  }
+  void Disable(std::uint16_t command) {
+    if (command <= 255) Bits.reset(command);
+  }
 
  private:
   std::bitset<256> Bits;

@@ -2,7 +2,9 @@
 
 TBackground::TBackground(const TRect& bounds) : TView(bounds) {}
 
-TPalette TBackground::GetPalette() const { return "\x01"; }
+TPalette TBackground::GetPalette() const {
+  return "\x01";
+}
 
 void TBackground::Draw() {
   TDrawBuffer line(Size.X);

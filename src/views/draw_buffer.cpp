@@ -8,7 +8,8 @@ int CStrLen(std::string_view text) {
 }
 
 void TDrawBuffer::MoveChar(int indent, std::uint8_t c, std::uint8_t attr, int count) {
-  for (int i = indent < 0 ? 0 : indent; i < indent + count && i < Width(); ++i) Cells[i] = {c, attr};
+  for (int i = indent < 0 ? 0 : indent; i < indent + count && i < Width(); ++i)
+    Cells[i] = {c, attr};
 }
 
 void TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
@@ -28,7 +29,9 @@ void TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attr
       continue;
     }
     if (x >= Width()) break;
-    if (x >= 0) Cells[x] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(highlight ? attrs >> 8 : attrs)};
+    if (x >= 0)
+      Cells[x] = {static_cast<std::uint8_t>(c),
+                  static_cast<std::uint8_t>(highlight ? attrs >> 8 : attrs)};
     ++x;
   }
 }

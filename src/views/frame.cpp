@@ -12,12 +12,16 @@ constexpr std::uint8_t DoubleLines[] = {201, 205, 187, 186, 200, 188};
 constexpr int CloseIconX = 2;
 constexpr int CloseIconWidth = 3;
 
-bool OnCloseIcon(TPoint local) { return local.Y == 0 && local.X >= CloseIconX && local.X < CloseIconX + CloseIconWidth; }
+bool OnCloseIcon(TPoint local) {
+  return local.Y == 0 && local.X >= CloseIconX && local.X < CloseIconX + CloseIconWidth;
+}
 }  // namespace
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {}
 
-TPalette TFrame::GetPalette() const { return "\x01\x02\x03"; }
+TPalette TFrame::GetPalette() const {
+  return "\x01\x02\x03";
+}
 
 void TFrame::Draw() {
   auto* window = static_cast<TWindow*>(Owner);
@@ -42,7 +46,8 @@ void TFrame::Draw() {
     line.MoveStr(x, std::string_view(window->Title).substr(0, length), color);
     line.MoveChar(x + length, ' ', color, 1);
   }
-  if (active && (window->Flags & wfClose)) line.MoveCStr(CloseIconX, "[~\xFE~]", static_cast<std::uint16_t>(icons << 8 | color));
+  if (active && (window->Flags & wfClose))
+    line.MoveCStr(CloseIconX, "[~\xFE~]", static_cast<std::uint16_t>(icons << 8 | color));
   WriteLine(0, 0, width, 1, line);
   edge(lines[3], ' ', lines[3]);
   WriteLine(0, 1, width, Size.Y - 2, line);
@@ -65,8 +70,7 @@ void TFrame::HandleEvent(TEvent& event) {
 }
 
 void TFrame::TrackCloseIcon(TEvent& event) {
-  while (MouseEvent(event, evMouseMove)) {
-  }
+  while (MouseEvent(event, evMouseMove)) {}
   if (OnCloseIcon(MakeLocal(event.Where))) {
     TEvent close;
     close.What = evCommand;

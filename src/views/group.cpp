@@ -101,7 +101,7 @@ void TGroup::HandleEvent(TEvent& event) {
   } else if (event.What & evMouse) {
     if (TView* view = FirstViewAt(event.Where)) Deliver(view, event);
   } else {
-    for (TView* view = First, *next; view && event.What != evNothing; view = next) {
+    for (TView *view = First, *next; view && event.What != evNothing; view = next) {
       next = view->Next;
       Deliver(view, event);
     }
@@ -152,7 +152,8 @@ void TGroup::SetState(std::uint16_t state, bool enable) {
   TView::SetState(state, enable);
   if (state & (sfActive | sfDragging)) {
     Lock();
-    for (TView* view = First; view; view = view->Next) view->SetState(state & (sfActive | sfDragging), enable);
+    for (TView* view = First; view; view = view->Next)
+      view->SetState(state & (sfActive | sfDragging), enable);
     Unlock();
   }
   if ((state & sfFocused) && Current) Current->SetState(sfFocused, enable);

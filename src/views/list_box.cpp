@@ -16,5 +16,6 @@ void TListBox::NewList(const TStringCollection* list) {
 
 std::string TListBox::GetText(int item, int maxLen) {
   if (!List || item < 0 || item >= Range) return {};
-  return std::string(List->At(static_cast<std::size_t>(item)).substr(0, static_cast<std::size_t>(std::max(maxLen, 0))));
+  return std::string(List->At(static_cast<std::size_t>(item))
+                         .substr(0, static_cast<std::size_t>(std::max(maxLen, 0))));
 }

@@ -9,14 +9,14 @@ namespace {
 // The WordStar keys: Ctrl+letter by its character code, as an arrow key.
 std::uint16_t CtrlToArrow(std::uint16_t keyCode) {
   switch (CharCode(keyCode)) {
-    case 5: return kbUp;      // Ctrl+E
-    case 24: return kbDown;   // Ctrl+X
-    case 19: return kbLeft;   // Ctrl+S
-    case 4: return kbRight;   // Ctrl+D
-    case 18: return kbPgUp;   // Ctrl+R
-    case 3: return kbPgDn;    // Ctrl+C
-    case 1: return kbHome;    // Ctrl+A
-    case 6: return kbEnd;     // Ctrl+F
+    case 5: return kbUp;     // Ctrl+E
+    case 24: return kbDown;  // Ctrl+X
+    case 19: return kbLeft;  // Ctrl+S
+    case 4: return kbRight;  // Ctrl+D
+    case 18: return kbPgUp;  // Ctrl+R
+    case 3: return kbPgDn;   // Ctrl+C
+    case 1: return kbHome;   // Ctrl+A
+    case 6: return kbEnd;    // Ctrl+F
     default: return keyCode;
   }
 }
@@ -34,7 +34,9 @@ TListViewer::TListViewer(const TRect& bounds, int numCols, TScrollBar* vScrollBa
   }
 }
 
-TPalette TListViewer::GetPalette() const { return "\x06\x07\x08\x09"; }
+TPalette TListViewer::GetPalette() const {
+  return "\x06\x07\x08\x09";
+}
 
 void TListViewer::FocusItem(int item) {
   Focused = item;
@@ -51,23 +53,32 @@ void TListViewer::FocusItemNum(int item) {
   if (Range != 0) FocusItem(item);
 }
 
-std::string TListViewer::GetText(int, int) { return {}; }
+std::string TListViewer::GetText(int, int) {
+  return {};
+}
 
-bool TListViewer::IsSelected(int item) { return item == Focused; }
+bool TListViewer::IsSelected(int item) {
+  return item == Focused;
+}
 
-void TListViewer::SelectItem(int) { Message(Owner, evBroadcast, cmListItemSelected, this); }
+void TListViewer::SelectItem(int) {
+  Message(Owner, evBroadcast, cmListItemSelected, this);
+}
 
 void TListViewer::SetRange(int range) {
   Range = std::max(range, 0);
   Focused = std::clamp(Focused, 0, std::max(Range - 1, 0));
   if (VScrollBar)
-    VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), VScrollBar->PgStep, VScrollBar->ArStep);
+    VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), VScrollBar->PgStep,
+                          VScrollBar->ArStep);
   DrawView();
 }
 
 void TListViewer::Draw() {
-  bool focusedList = (State & (sfSelected | sfActive | sfFocused)) == (sfSelected | sfActive | sfFocused);
-  std::uint8_t normal = MapColor(1), focused = MapColor(2), selected = MapColor(3), divider = MapColor(4);
+  bool focusedList =
+      (State & (sfSelected | sfActive | sfFocused)) == (sfSelected | sfActive | sfFocused);
+  std::uint8_t normal = MapColor(1), focused = MapColor(2), selected = MapColor(3),
+               divider = MapColor(4);
   int width = ColumnWidth();
   TDrawBuffer line(Size.X);
   for (int row = 0; row < Size.Y; ++row) {

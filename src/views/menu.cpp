@@ -2,7 +2,9 @@
 
 #include "views/view.h"
 
-TMenuItem::~TMenuItem() { delete SubMenu; }
+TMenuItem::~TMenuItem() {
+  delete SubMenu;
+}
 
 TMenu::~TMenu() {
   while (Items) {
@@ -20,8 +22,8 @@ static TMenuItem* MakeItem(std::string_view name, std::uint16_t helpCtx, TMenuIt
   return item;
 }
 
-TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode, std::uint16_t command,
-                   std::uint16_t helpCtx, TMenuItem* next) {
+TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode,
+                   std::uint16_t command, std::uint16_t helpCtx, TMenuItem* next) {
   if (name.empty() || command == 0) return next;
   TMenuItem* item = MakeItem(name, helpCtx, next);
   item->Param = std::string(param);
@@ -31,7 +33,8 @@ TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t 
   return item;
 }
 
-TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu, TMenuItem* next) {
+TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu,
+                      TMenuItem* next) {
   if (name.empty() || !subMenu) {
     delete subMenu;  // the caller handed it over
     return next;

@@ -35,9 +35,10 @@ inline constexpr std::size_t MaxMenuText = 31;
 /// A command entry before `next`. No entry (just `next`) for an empty name or
 /// command 0. The name is cut at 31 characters; the entry is disabled when
 /// the command is disabled now.
-TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode, std::uint16_t command,
-                   std::uint16_t helpCtx, TMenuItem* next = nullptr);
+TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode,
+                   std::uint16_t command, std::uint16_t helpCtx, TMenuItem* next = nullptr);
 /// A submenu entry before `next`; no entry for an empty name or no menu.
-TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu, TMenuItem* next = nullptr);
+TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu,
+                      TMenuItem* next = nullptr);
 /// A menu of the entries, the first one as default.
 TMenu* NewMenu(TMenuItem* items);

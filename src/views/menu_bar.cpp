@@ -1,14 +1,15 @@
-#include "views/menu_view.h"
-
 #include <memory>
 
 #include "views/group.h"
+#include "views/menu_view.h"
 
 TMenuBar::TMenuBar(const TRect& bounds, TMenu* menu) : TMenuView(bounds, menu, nullptr) {
   Options |= ofPreProcess;
 }
 
-TMenuBar::~TMenuBar() { delete Menu; }
+TMenuBar::~TMenuBar() {
+  delete Menu;
+}
 
 TRect TMenuBar::ItemRect(const TMenuItem* item) const {
   int x = 1;
@@ -25,7 +26,8 @@ void TMenuBar::Draw() {
   line.MoveChar(0, ' ', MapColor(1), Size.X);
   int x = 1;
   for (const TMenuItem* item = Menu ? Menu->Items : nullptr; item; item = item->Next)
-    x += DrawMenuEntry(line, x, item->Name, MenuEntryColors(*this, item == Current, item->Disabled));
+    x +=
+        DrawMenuEntry(line, x, item->Name, MenuEntryColors(*this, item == Current, item->Disabled));
   WriteLine(0, 0, Size.X, 1, line);
 }
 
@@ -33,7 +35,8 @@ void TMenuBar::HandleEvent(TEvent& event) {
   TMenuView::HandleEvent(event);
   switch (event.What) {
     case evMouseDown:
-      if (TMenuItem* item = MouseInView(event.Where) ? ItemAt(event.Where) : nullptr) Open(item, event);
+      if (TMenuItem* item = MouseInView(event.Where) ? ItemAt(event.Where) : nullptr)
+        Open(item, event);
       break;
     case evKeyDown:
       if (TMenuItem* item = FindShortcut(AltLetter(event.KeyCode))) {

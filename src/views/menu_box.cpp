@@ -1,8 +1,7 @@
-#include "views/menu_view.h"
-
 #include <algorithm>
 
 #include "terminal/key_codes.h"
+#include "views/menu_view.h"
 
 namespace {
 // Frame characters: top-left, horizontal, top-right, vertical,
@@ -104,13 +103,16 @@ std::uint16_t TMenuBox::Execute() {
         if (MouseInView(event.Where)) Hover(event.Where);
         break;
       case evMouseUp:
-        if (std::uint16_t command = MouseInView(event.Where) ? Chosen(ItemAt(event.Where)) : 0) return command;
+        if (std::uint16_t command = MouseInView(event.Where) ? Chosen(ItemAt(event.Where)) : 0)
+          return command;
         break;
       case evKeyDown:
         if (event.KeyCode == kbEsc) return 0;
-        if (event.KeyCode == kbUp || event.KeyCode == kbDown || event.KeyCode == kbHome || event.KeyCode == kbEnd)
+        if (event.KeyCode == kbUp || event.KeyCode == kbDown || event.KeyCode == kbHome ||
+            event.KeyCode == kbEnd)
           Move(event.KeyCode);
-        else if (std::uint16_t command = Chosen(event.KeyCode == kbEnter ? Current : FindShortcut(CharCode(event.KeyCode))))
+        else if (std::uint16_t command = Chosen(
+                     event.KeyCode == kbEnter ? Current : FindShortcut(CharCode(event.KeyCode))))
           return command;
         break;
       case evCommand:

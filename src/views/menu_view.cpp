@@ -35,7 +35,9 @@ static char ShortcutLetter(std::string_view name) {
 TMenuView::TMenuView(const TRect& bounds, TMenu* menu, TMenuView* parentMenu)
     : TView(bounds), Menu(menu), ParentMenu(parentMenu) {}
 
-TPalette TMenuView::GetPalette() const { return MenuPalette; }
+TPalette TMenuView::GetPalette() const {
+  return MenuPalette;
+}
 
 TMenuItem* TMenuView::ItemAt(TPoint global) const {
   TPoint local = MakeLocal(global);
@@ -55,11 +57,14 @@ static TMenuItem* FindHotKey(const TMenu* menu, std::uint16_t keyCode) {
   for (TMenuItem* item = menu ? menu->Items : nullptr; item; item = item->Next) {
     if (item->SubMenu) {
       if (TMenuItem* found = FindHotKey(item->SubMenu, keyCode)) return found;
-    } else if (!item->Disabled && item->KeyCode == keyCode && TView::CommandEnabled(item->Command)) {
+    } else if (!item->Disabled && item->KeyCode == keyCode &&
+               TView::CommandEnabled(item->Command)) {
       return item;
     }
   }
   return nullptr;
 }
 
-TMenuItem* TMenuView::HotKey(std::uint16_t keyCode) const { return keyCode ? FindHotKey(Menu, keyCode) : nullptr; }
+TMenuItem* TMenuView::HotKey(std::uint16_t keyCode) const {
+  return keyCode ? FindHotKey(Menu, keyCode) : nullptr;
+}

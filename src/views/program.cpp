@@ -53,18 +53,21 @@ void TProgram::GetEvent(TEvent& event) {
     Platform.Flush();
     Platform.WaitForInput();
   }
-  if (StatusLine &&
-      (event.What == evKeyDown || (event.What == evMouseDown && FirstViewAt(event.Where) == StatusLine)))
+  if (StatusLine && (event.What == evKeyDown ||
+                     (event.What == evMouseDown && FirstViewAt(event.Where) == StatusLine)))
     StatusLine->HandleEvent(event);
 }
 
-void TProgram::PutEvent(const TEvent& event) { Pending = event; }
+void TProgram::PutEvent(const TEvent& event) {
+  Pending = event;
+}
 
 void TProgram::HandleEvent(TEvent& event) {
   if (event.What == evKeyDown && CharCode(event.KeyCode) == 0 && event.KeyCode >= kbAlt1 &&
       event.KeyCode <= kbAlt9) {
     auto number = static_cast<std::intptr_t>(ScanCode(event.KeyCode) - ScanCode(kbAlt1) + 1);
-    if (Message(Desktop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(number))) ClearEvent(event);
+    if (Message(Desktop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(number)))
+      ClearEvent(event);
   }
   TGroup::HandleEvent(event);
   if (event.What == evCommand && event.Command == cmQuit) {
@@ -75,7 +78,9 @@ void TProgram::HandleEvent(TEvent& event) {
 
 void TProgram::Idle() {}
 
-void TProgram::Run() { Execute(); }
+void TProgram::Run() {
+  Execute();
+}
 
 void TProgram::Done() {
   while (First) delete First;
@@ -85,12 +90,15 @@ void TProgram::Done() {
   MenuBar = nullptr;
 }
 
-TPalette TProgram::GetPalette() const { return AppColorPalette; }
+TPalette TProgram::GetPalette() const {
+  return AppColorPalette;
+}
 
 bool TProgram::WriteRoot(int y, int x0, int x1, const TCell* cells, bool shadow) {
   if (cells) {
     TScreenBuffer& screen = Platform.Screen();
-    for (int x = x0; x < x1; ++x) screen.Put(x, y, shadow ? TCell{cells[x - x0].Char, ShadowAttr} : cells[x - x0]);
+    for (int x = x0; x < x1; ++x)
+      screen.Put(x, y, shadow ? TCell{cells[x - x0].Char, ShadowAttr} : cells[x - x0]);
   }
   return true;
 }

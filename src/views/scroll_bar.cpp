@@ -4,10 +4,11 @@
 
 #include "views/group.h"
 
-
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {}
 
-TPalette TScrollBar::GetPalette() const { return "\x04\x05"; }
+TPalette TScrollBar::GetPalette() const {
+  return "\x04\x05";
+}
 
 void TScrollBar::SetParams(int value, int minVal, int maxVal, int pgStep, int arStep) {
   maxVal = std::max(maxVal, minVal);
@@ -19,9 +20,13 @@ void TScrollBar::SetParams(int value, int minVal, int maxVal, int pgStep, int ar
   if (moved) Message(Owner, evBroadcast, cmScrollBarChanged, this);
 }
 
-void TScrollBar::SetValue(int value) { SetParams(value, MinVal, MaxVal, PgStep, ArStep); }
+void TScrollBar::SetValue(int value) {
+  SetParams(value, MinVal, MaxVal, PgStep, ArStep);
+}
 
-void TScrollBar::SetRange(int minVal, int maxVal) { SetParams(Value, minVal, maxVal, PgStep, ArStep); }
+void TScrollBar::SetRange(int minVal, int maxVal) {
+  SetParams(Value, minVal, maxVal, PgStep, ArStep);
+}
 
 void TScrollBar::Draw() {
   bool vertical = Size.X == 1;
@@ -36,7 +41,10 @@ void TScrollBar::Draw() {
   cells.MoveChar(length - 1, after, arrows, 1);
   if (length > 2) {
     int span = MaxVal - MinVal;
-    int pos = span > 0 ? 1 + static_cast<int>(static_cast<long long>(Value - MinVal) * (length - 3) / span) : 1;
+    int pos =
+        span > 0
+            ? 1 + static_cast<int>(static_cast<long long>(Value - MinVal) * (length - 3) / span)
+            : 1;
     cells.MoveChar(pos, 254, arrows, 1);
   }
   if (vertical)

@@ -11,11 +11,13 @@ TStatusDef::~TStatusDef() {
   }
 }
 
-TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint16_t command, TStatusItem* next) {
+TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint16_t command,
+                          TStatusItem* next) {
   return new TStatusItem{next, std::string(text), keyCode, command};
 }
 
-TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items, TStatusDef* next) {
+TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
+                         TStatusDef* next) {
   auto* def = new TStatusDef;
   def->Next = next;
   def->Min = min;
@@ -36,7 +38,9 @@ TStatusLine::~TStatusLine() {
   }
 }
 
-TPalette TStatusLine::GetPalette() const { return MenuPalette; }
+TPalette TStatusLine::GetPalette() const {
+  return MenuPalette;
+}
 
 TStatusItem* TStatusLine::Items() {
   std::uint16_t context = Owner ? Owner->GetHelpCtx() : hcNoContext;
@@ -45,7 +49,9 @@ TStatusItem* TStatusLine::Items() {
   return nullptr;
 }
 
-void TStatusLine::Draw() { DrawSelect(nullptr); }
+void TStatusLine::Draw() {
+  DrawSelect(nullptr);
+}
 
 void TStatusLine::DrawSelect(const TStatusItem* selected) {
   TDrawBuffer line(Size.X);
@@ -53,7 +59,8 @@ void TStatusLine::DrawSelect(const TStatusItem* selected) {
   int x = 0;
   for (const TStatusItem* item = Items(); item; item = item->Next)
     if (!item->Text.empty())
-      x += DrawMenuEntry(line, x, item->Text, MenuEntryColors(*this, item == selected, !CommandEnabled(item->Command)));
+      x += DrawMenuEntry(line, x, item->Text,
+                         MenuEntryColors(*this, item == selected, !CommandEnabled(item->Command)));
   WriteLine(0, 0, Size.X, 1, line);
 }
 

@@ -27,7 +27,8 @@ struct TStatusDef {
 
 TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint16_t command,
                           TStatusItem* next = nullptr);
-TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items, TStatusDef* next = nullptr);
+TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
+                         TStatusDef* next = nullptr);
 
 /// The bottom row. A key press equal to an entry's key (tried in order,
 /// the command enabled) becomes that command in place. A mouse press tracks

@@ -4,7 +4,9 @@
 
 TCommandSet TView::CurCommandSet;
 
-TView::TView(const TRect& bounds) { ChangeBounds(bounds); }
+TView::TView(const TRect& bounds) {
+  ChangeBounds(bounds);
+}
 
 TView::~TView() {
   if (Owner) Owner->Unlink(this);
@@ -23,9 +25,13 @@ void TView::HandleEvent(TEvent& event) {
   }
 }
 
-bool TView::Valid(std::uint16_t) { return true; }
+bool TView::Valid(std::uint16_t) {
+  return true;
+}
 
-std::uint16_t TView::Execute() { return cmCancel; }
+std::uint16_t TView::Execute() {
+  return cmCancel;
+}
 
 void TView::EndModal(std::uint16_t command) {
   if (Owner) Owner->EndModal(command);
@@ -44,9 +50,13 @@ void TView::SetState(std::uint16_t state, bool enable) {
   }
 }
 
-std::uint16_t TView::GetHelpCtx() { return HelpCtx; }
+std::uint16_t TView::GetHelpCtx() {
+  return HelpCtx;
+}
 
-TPalette TView::GetPalette() const { return {}; }
+TPalette TView::GetPalette() const {
+  return {};
+}
 
 std::uint8_t TView::MapColor(std::uint8_t index) const {
   for (const TView* view = this; view; view = view->Owner) {
@@ -86,7 +96,8 @@ bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
 }
 
 TPoint TView::MakeGlobal(TPoint local) const {
-  for (const TView* view = this; view; view = view->Owner) local = {local.X + view->Origin.X, local.Y + view->Origin.Y};
+  for (const TView* view = this; view; view = view->Owner)
+    local = {local.X + view->Origin.X, local.Y + view->Origin.Y};
   return local;
 }
 
@@ -95,9 +106,13 @@ TPoint TView::MakeLocal(TPoint global) const {
   return {global.X - origin.X, global.Y - origin.Y};
 }
 
-bool TView::MouseInView(TPoint global) const { return GetExtent().Contains(MakeLocal(global)); }
+bool TView::MouseInView(TPoint global) const {
+  return GetExtent().Contains(MakeLocal(global));
+}
 
-bool TView::ContainsMouse(TPoint global) const { return (State & sfVisible) && MouseInView(global); }
+bool TView::ContainsMouse(TPoint global) const {
+  return (State & sfVisible) && MouseInView(global);
+}
 
 void TView::Select() {
   if (!(Options & ofSelectable) || !Owner) return;
@@ -110,13 +125,18 @@ void TView::Focus() {
   Select();
 }
 
-TRect TView::GetBounds() const { return {Origin, {Origin.X + Size.X, Origin.Y + Size.Y}}; }
+TRect TView::GetBounds() const {
+  return {Origin, {Origin.X + Size.X, Origin.Y + Size.Y}};
+}
 
-TRect TView::GetExtent() const { return {0, 0, Size.X, Size.Y}; }
+TRect TView::GetExtent() const {
+  return {0, 0, Size.X, Size.Y};
+}
 
 TRect TView::GetShadowBounds() const {
   TRect bounds = GetBounds();
-  if (State & sfShadow) bounds.Union({bounds.A.X + 2, bounds.A.Y + 1, bounds.B.X + 2, bounds.B.Y + 1});
+  if (State & sfShadow)
+    bounds.Union({bounds.A.X + 2, bounds.A.Y + 1, bounds.B.X + 2, bounds.B.Y + 1});
   return bounds;
 }
 

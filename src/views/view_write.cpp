@@ -37,7 +37,9 @@ bool TView::WriteRow(int x, int y, int count, const TCell* cells) {
   return Owner->PassSpan(this, Origin.Y + y, Origin.X + x0, Origin.X + x1, cells, false);
 }
 
-bool TView::WriteRoot(int, int, int, const TCell*, bool) { return false; }
+bool TView::WriteRoot(int, int, int, const TCell*, bool) {
+  return false;
+}
 
 void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
   for (int row = 0; row < h; ++row) WriteRow(x, y + row, w, buf + row * w);
@@ -59,7 +61,8 @@ bool TGroup::PassSpan(const TView* from, int y, int x0, int x1, const TCell* cel
 // Cuts out of the span what `front` and the views in front of it cover;
 // the walk starts at the nearest sibling, so a view hidden by the one just
 // in front of it costs one step.
-bool TGroup::HideBehind(const TView* front, int y, int x0, int x1, const TCell* cells, bool shadow) {
+bool TGroup::HideBehind(const TView* front, int y, int x0, int x1, const TCell* cells,
+                        bool shadow) {
   struct TPart {
     int B, E;
     bool Hide;
@@ -98,7 +101,8 @@ bool TGroup::Emit(int y, int x0, int x1, const TCell* cells, bool shadow) {
   bool stored = Buffer != nullptr;
   if (Buffer && cells) {
     TCell* row = Buffer.get() + y * Size.X;
-    for (int x = x0; x < x1; ++x) row[x] = shadow ? TCell{cells[x - x0].Char, ShadowAttr} : cells[x - x0];
+    for (int x = x0; x < x1; ++x)
+      row[x] = shadow ? TCell{cells[x - x0].Char, ShadowAttr} : cells[x - x0];
   }
   if (LockFlag != 0 || !(State & sfVisible)) return stored;
   if (!Owner) return WriteRoot(y, x0, x1, cells, shadow) || stored;

@@ -13,7 +13,9 @@ TWindow::TWindow(const TRect& bounds, std::string_view title, int number)
   Insert(Frame);
 }
 
-TPalette TWindow::GetPalette() const { return GrayDialogPalette; }
+TPalette TWindow::GetPalette() const {
+  return GrayDialogPalette;
+}
 
 void TWindow::Close() {
   if (!Valid(cmClose)) return;
@@ -27,7 +29,8 @@ void TWindow::DragWindow(TEvent& event) {
   SetState(sfDragging, true);
   while (MouseEvent(event, evMouseMove)) {
     TPoint where = Owner->MakeLocal(event.Where);
-    MoveTo(std::clamp(where.X - grab.X, 0, Owner->Size.X - 1), std::clamp(where.Y - grab.Y, 0, Owner->Size.Y - 1));
+    MoveTo(std::clamp(where.X - grab.X, 0, Owner->Size.X - 1),
+           std::clamp(where.Y - grab.Y, 0, Owner->Size.Y - 1));
   }
   SetState(sfDragging, false);
 }
@@ -68,7 +71,8 @@ void TDialog::HandleEvent(TEvent& event) {
     PutEvent(event);
     ClearEvent(event);
   } else if (event.What == evCommand && (State & sfModal) &&
-             (event.Command == cmOK || event.Command == cmCancel || event.Command == cmYes || event.Command == cmNo)) {
+             (event.Command == cmOK || event.Command == cmCancel || event.Command == cmYes ||
+              event.Command == cmNo)) {
     EndModal(event.Command);
     ClearEvent(event);
   }

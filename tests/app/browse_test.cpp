@@ -47,8 +47,9 @@ TEST_F(TBrowse, FirstScreenCellsAndColours) {
   EXPECT_EQ(Pty->RowText(24), " F10 Exit  Enter Start game" + std::string(53, ' '));
   struct {
     int X, Attr;
-  } status[] = {{0, BarNormal},   {1, BarShortcut},  {3, BarShortcut}, {4, BarNormal},  {10, BarNormal},
-                {11, BarShortcut}, {15, BarShortcut}, {16, BarNormal},  {27, BarNormal}, {79, BarNormal}};
+  } status[] = {{0, BarNormal},  {1, BarShortcut},  {3, BarShortcut},  {4, BarNormal},
+                {10, BarNormal}, {11, BarShortcut}, {15, BarShortcut}, {16, BarNormal},
+                {27, BarNormal}, {79, BarNormal}};
   for (auto [x, attr] : status) EXPECT_EQ(Attr(x, 24), attr) << x;
   EXPECT_FALSE(Pty->CursorVisible());
 }
@@ -57,7 +58,7 @@ TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(50);
   ASSERT_NO_FATAL_FAILURE(Browse());
-    struct TCase {
+  struct TCase {
     std::string Input;
     std::string Focused;
     std::string LeftTop;  // the entry at the top of the left column
@@ -71,16 +72,21 @@ TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
       // A click in the right column: entry 21 + row.
       {TPtyHarness::MousePress(50, 5) + TPtyHarness::MouseRelease(50, 5), "Title 24", "Title 00"},
       // The focus follows a drag and stays where the button is released.
-      {TPtyHarness::MousePress(5, 2) + TPtyHarness::MouseDrag(5, 6) + TPtyHarness::MouseDrag(45, 9) +
-           TPtyHarness::MouseRelease(45, 9),
+      {TPtyHarness::MousePress(5, 2) + TPtyHarness::MouseDrag(5, 6) +
+           TPtyHarness::MouseDrag(45, 9) + TPtyHarness::MouseRelease(45, 9),
        "Title 28", "Title 00"},
       // Letters, Space, Alt+X and Alt+1 change nothing.
-      {std::string(KeyDown) + "aG \x1bx\x1b" "1", "Title 01", "Title 00"},
+      {std::string(KeyDown) + "aG \x1bx\x1b"
+                              "1",
+       "Title 01", "Title 00"},
   };
   for (const TCase& c : cases) {
     Pty->Send(c.Input);
-    EXPECT_TRUE(Pty->WaitUntil([&] { return FocusedText() == c.Focused && Text(2, 2, 8) == c.LeftTop; }))
-        << c.Focused << "\n" << Pty->ScreenText();
+    EXPECT_TRUE(Pty->WaitUntil([&] {
+      return FocusedText() == c.Focused && Text(2, 2, 8) == c.LeftTop;
+    })) << c.Focused
+        << "\n"
+        << Pty->ScreenText();
     Pty->Send(KeyCtrlPgUp);
     ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
   }
@@ -89,7 +95,11 @@ TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
 
 TEST_F(TBrowse, EnterRunsEveryLineOfTheTitleAndComesBackOnTheFirstTitle) {
   WriteDefaultConfig();
-  WriteCatalogue({{"ZETA", "Beta"}, {"ALPHA1", "Alpha"}, {"BETA1", "Beta"}, {"BETA2", "Beta "}, {"BETA3", "Beta"}});
+  WriteCatalogue({{"ZETA", "Beta"},
+                  {"ALPHA1", "Alpha"},
+                  {"BETA1", "Beta"},
+                  {"BETA2", "Beta "},
+                  {"BETA3", "Beta"}});
   ASSERT_NO_FATAL_FAILURE(Browse());
   Pty->Send(KeyDown);
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Beta"; })) << Pty->ScreenText();
@@ -142,8 +152,9 @@ TEST_F(TBrowse, TabAfterALaunchShowsTheSelectedColourAndKeysStillMoveTheSharedFo
   ASSERT_TRUE(Pty->WaitUntil([&] { return Attr(2, 2) == ListSelected; })) << Pty->ScreenText();
   EXPECT_EQ(FocusedText(), "");
   Pty->Send(std::string(KeyDown) + std::string(KeyDown));
-  EXPECT_TRUE(Pty->WaitUntil([&] { return Attr(2, 4) == ListSelected && Attr(2, 2) == ListNormal; }))
-      << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitUntil([&] {
+    return Attr(2, 4) == ListSelected && Attr(2, 2) == ListNormal;
+  })) << Pty->ScreenText();
   Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(2)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N02"));
@@ -159,16 +170,19 @@ TEST_F(TBrowse, TheDraggedWindowStaysWhereItWasDroppedInLaterPasses) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
   ASSERT_NO_FATAL_FAILURE(Browse());
-  Pty->Send(TPtyHarness::MousePress(20, 1) + TPtyHarness::MouseDrag(25, 3) + TPtyHarness::MouseDrag(25, 4) +
-            TPtyHarness::MouseRelease(25, 4));
-  auto moved = [&] { return Text(5, 4, 6) == "╔═[■]═" && Text(42, 4, 5) == "GAMES" && Text(6, 5, 9) == " Title 00"; };
+  Pty->Send(TPtyHarness::MousePress(20, 1) + TPtyHarness::MouseDrag(25, 3) +
+            TPtyHarness::MouseDrag(25, 4) + TPtyHarness::MouseRelease(25, 4));
+  auto moved = [&] {
+    return Text(5, 4, 6) == "╔═[■]═" && Text(42, 4, 5) == "GAMES" && Text(6, 5, 9) == " Title 00";
+  };
   ASSERT_TRUE(Pty->WaitUntil(moved)) << Pty->ScreenText();
   ExpectCell(0, 3, U'\u2591', 1, 7);  // the desktop shows where the window was
 
   Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N00"));
-  EXPECT_TRUE(Pty->WaitUntil([&] { return moved() && FocusedText() == "Title 00"; })) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitUntil([&] { return moved() && FocusedText() == "Title 00"; }))
+      << Pty->ScreenText();
 }
 
 TEST_F(TBrowse, TheCloseIconCapturesTheFocusedTitleAndTheWindowStays) {
@@ -207,7 +221,8 @@ TEST_F(TBrowse, ACatalogueRemovedAfterStartUpEndsTheNextLaunchWithError2) {
   Pty->Send(KeyEnter);
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
   EXPECT_EQ(Pty->ExitStatus(), 2);
-  EXPECT_NE(Pty->ScreenText().find("Runtime error 002 at "), std::string::npos) << Pty->ScreenText();
+  EXPECT_NE(Pty->ScreenText().find("Runtime error 002 at "), std::string::npos)
+      << Pty->ScreenText();
   EXPECT_TRUE(Pty->Modes().c_lflag & ICANON);
   EXPECT_FALSE(Pty->MouseTracking());
 }

@@ -31,7 +31,8 @@ void TLauncherSession::WriteDefaultConfig() {
   WriteFile("config.ini", SettingsText(RECORDER_PATH, "-x  /y", "games.cat", "G:"));
 }
 
-void TLauncherSession::WriteCatalogue(const std::vector<std::pair<std::string, std::string>>& entries) {
+void TLauncherSession::WriteCatalogue(
+    const std::vector<std::pair<std::string, std::string>>& entries) {
   std::string text;
   for (const auto& [name, title] : entries) text += CatalogueLine(name, title);
   WriteFile("games.cat", text);
@@ -39,7 +40,8 @@ void TLauncherSession::WriteCatalogue(const std::vector<std::pair<std::string, s
 
 void TLauncherSession::WriteNumberedCatalogue(int count) {
   std::vector<std::pair<std::string, std::string>> entries;
-  for (int i = 0; i < count; ++i) entries.emplace_back("N" + NumberedTitle(i).substr(6), NumberedTitle(i));
+  for (int i = 0; i < count; ++i)
+    entries.emplace_back("N" + NumberedTitle(i).substr(6), NumberedTitle(i));
   WriteCatalogue(entries);
 }
 
@@ -52,7 +54,8 @@ void TLauncherSession::StartToKeyWait() {
 std::vector<std::string> TLauncherSession::Runs() const {
   std::string log = Log("runs.log");
   std::vector<std::string> runs;
-  for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+  for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos;
+       start = end + 1)
     runs.push_back(log.substr(start, end - start));
   return runs;
 }

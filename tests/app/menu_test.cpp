@@ -28,7 +28,8 @@ class TMenuAndStatusLine : public TLauncherSession {
 
 TEST_F(TMenuAndStatusLine, AltGOrAPressOnGamesOpensTheDropDownAndEscClosesIt) {
   ASSERT_NO_FATAL_FAILURE(Browse());
-  for (const std::string& open : {std::string(KeyAltG), TPtyHarness::MousePress(4, 0) + TPtyHarness::MouseRelease(4, 0)}) {
+  for (const std::string& open :
+       {std::string(KeyAltG), TPtyHarness::MousePress(4, 0) + TPtyHarness::MouseRelease(4, 0)}) {
     Pty->Send(open);
     ASSERT_TRUE(Pty->WaitUntil([&] { return MenuOpen(); })) << Pty->ScreenText();
     // A framed box under the bar: the notice + 6 wide, all of it the shortcut.
@@ -39,7 +40,8 @@ TEST_F(TMenuAndStatusLine, AltGOrAPressOnGamesOpensTheDropDownAndEscClosesIt) {
     EXPECT_EQ(Attr(2, 0), 0x24);
     EXPECT_EQ(Attr(3, 0), 0x20);
     Pty->Send(KeyEsc);
-    ASSERT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && Text(35, 1, 9) == "═ GAMES ═"; })) << Pty->ScreenText();
+    ASSERT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && Text(35, 1, 9) == "═ GAMES ═"; }))
+        << Pty->ScreenText();
     EXPECT_EQ(Attr(2, 0), 0x74);
   }
   ExpectOnlyDownAndEnterLaunchAfter(0);
@@ -80,7 +82,8 @@ TEST_F(TMenuAndStatusLine, TheEntryAfterACaptureLaunchesTheCapturedTitleAndKeeps
   ASSERT_TRUE(Pty->WaitUntil([&] { return Runs().size() == 2; })) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N01"));
   // No new list: the focus stays where it was, and Enter starts that title.
-  EXPECT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && FocusedText() == "Title 03"; })) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && FocusedText() == "Title 03"; }))
+      << Pty->ScreenText();
   Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(3)) << Pty->ScreenText();
   EXPECT_EQ(Runs().back(), RunOf("N03"));
@@ -93,7 +96,8 @@ TEST_F(TMenuAndStatusLine, EnterWhileOpenClosesTheMenuAndLaunchesTheFocusedTitle
   Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("N01")});
-  EXPECT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && FocusedText() == "Title 00"; })) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitUntil([&] { return MenuClosed() && FocusedText() == "Title 00"; }))
+      << Pty->ScreenText();
 }
 
 TEST_F(TMenuAndStatusLine, F10WhileOpenEndsWithStatusZero) {
@@ -115,7 +119,9 @@ TEST_F(TMenuAndStatusLine, APressOnTheStatusLineWhileOpenOnlyClosesTheMenu) {
 
 TEST_F(TMenuAndStatusLine, StatusLineMouseZones) {
   enum TOutcome { Exit, Launch, Nothing };
-  auto click = [](int x) { return TPtyHarness::MousePress(x, 24) + TPtyHarness::MouseRelease(x, 24); };
+  auto click = [](int x) {
+    return TPtyHarness::MousePress(x, 24) + TPtyHarness::MouseRelease(x, 24);
+  };
   struct TCase {
     std::string Mouse;
     TOutcome Outcome;
@@ -125,8 +131,12 @@ TEST_F(TMenuAndStatusLine, StatusLineMouseZones) {
       {click(10), Launch},
       {click(27), Launch},
       {click(28), Nothing},
-      {TPtyHarness::MousePress(15, 24) + TPtyHarness::MouseDrag(28, 24) + TPtyHarness::MouseRelease(28, 24), Nothing},
-      {TPtyHarness::MousePress(15, 24) + TPtyHarness::MouseDrag(15, 23) + TPtyHarness::MouseRelease(15, 23), Nothing},
+      {TPtyHarness::MousePress(15, 24) + TPtyHarness::MouseDrag(28, 24) +
+           TPtyHarness::MouseRelease(28, 24),
+       Nothing},
+      {TPtyHarness::MousePress(15, 24) + TPtyHarness::MouseDrag(15, 23) +
+           TPtyHarness::MouseRelease(15, 23),
+       Nothing},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Mouse.substr(1));
@@ -143,9 +153,7 @@ TEST_F(TMenuAndStatusLine, StatusLineMouseZones) {
         ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
         EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("N00")});
         break;
-      case Nothing:
-        ExpectOnlyDownAndEnterLaunchAfter(0);
-        break;
+      case Nothing: ExpectOnlyDownAndEnterLaunchAfter(0); break;
     }
   }
 }

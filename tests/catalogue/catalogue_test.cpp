@@ -1,3 +1,5 @@
+#include "catalogue/catalogue.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "runtime/console.h"
 #include "temp_dir.h"
 
@@ -33,7 +34,8 @@ TEST(CatalogueLine, LaunchNameIsBytes1To11AndTitleTheRest) {
 class LoadTitlesTest : public testing::Test {
  protected:
   static void WriteConfig(const std::string& catalogueName) {
-    WriteFile("config.ini", "\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n" + catalogueName + "\r\n");
+    WriteFile("config.ini",
+              "\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n" + catalogueName + "\r\n");
   }
   static std::vector<std::string> Titles() {
     std::vector<std::string> titles;
@@ -55,11 +57,17 @@ TEST_F(LoadTitlesTest, TitlesAreSortedWithoutRepeats) {
       {"case and a trailing blank give entries of their own",
        "A          puzzle\r\nB          Puzzle \r\nC          Puzzle\r\n",
        {"Puzzle", "Puzzle ", "puzzle"}},
-      {"a blank in column 12 sorts first", "A          Zork\r\nB           Zork\r\nC          1942\r\n",
+      {"a blank in column 12 sorts first",
+       "A          Zork\r\nB           Zork\r\nC          1942\r\n",
        {" Zork", "1942", "Zork"}},
       {"a 300-byte line gives 244 bytes", line300 + "\r\n", {std::string(244, 't')}},
-      {"Ctrl-Z at the start of a line ends the catalogue", "A          Doom\r\n\x1A" "B          Quake\r\n", {"Doom"}},
-      {"lines without a title are left out", "SHORT\r\n\r\nELEVENBYTES\r\nA          Doom", {"Doom"}},
+      {"Ctrl-Z at the start of a line ends the catalogue",
+       "A          Doom\r\n\x1A"
+       "B          Quake\r\n",
+       {"Doom"}},
+      {"lines without a title are left out",
+       "SHORT\r\n\r\nELEVENBYTES\r\nA          Doom",
+       {"Doom"}},
   };
   for (const auto& test : cases) {
     WriteConfig("games.txt");
@@ -106,7 +114,8 @@ TEST_F(LoadTitlesTest, MissingCatalogueIsAFatalErrorWithItsNumber) {
         LoadTitles();
       },
       testing::ExitedWithCode(2), "");
-  EXPECT_NE(ReadFile("console.log").find("Runtime error 002 at LoadTitles.\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile("console.log").find("Runtime error 002 at LoadTitles.\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

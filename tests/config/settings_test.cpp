@@ -1,10 +1,11 @@
+#include "config/settings.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
 #include "temp_dir.h"
 
 namespace {
@@ -31,19 +32,23 @@ struct TSettingsCase {
 const std::string Long300 = std::string(300, 'p');
 
 const TSettingsCase SettingsCases[] = {
-    {"twelve lines and more never read", Lines(Numbered(12)) + "line13\r\n\x1A", "line2", "line5", "line8", "line11"},
+    {"twelve lines and more never read", Lines(Numbered(12)) + "line13\r\n\x1A", "line2", "line5",
+     "line8", "line11"},
     {"eleven lines", Lines(Numbered(11)), "line2", "line5", "line8", "line11"},
-    {"last line without an end", Lines(Numbered(10)) + "line11", "line2", "line5", "line8", "line11"},
+    {"last line without an end", Lines(Numbered(10)) + "line11", "line2", "line5", "line8",
+     "line11"},
     {"three lines", Lines(Numbered(3)), "line2", "", "", ""},
     {"empty file", "", "", "", "", ""},
-    {"blanks at both ends stay", Lines({"", "  pre ", "", "", "\t/bin/x ", "", "", " -a ", "", "", " c.txt "}),
-     "  pre ", "\t/bin/x ", " -a ", " c.txt "},
-    {"300-byte value is cut and the layout holds", Lines({"", "", "", "", Long300, "", "", "args", "", "", "cat"}), "",
-     std::string(255, 'p'), "args", "cat"},
+    {"blanks at both ends stay",
+     Lines({"", "  pre ", "", "", "\t/bin/x ", "", "", " -a ", "", "", " c.txt "}), "  pre ",
+     "\t/bin/x ", " -a ", " c.txt "},
+    {"300-byte value is cut and the layout holds",
+     Lines({"", "", "", "", Long300, "", "", "args", "", "", "cat"}), "", std::string(255, 'p'),
+     "args", "cat"},
     {"CR alone ends lines", Lines(Numbered(12), "\r"), "line2", "line5", "line8", "line11"},
     {"LF alone is one single line", Lines(Numbered(12), "\n"), "", "", "", ""},
-    {"Ctrl-Z at the start of line 7", Lines(Numbered(6)) + "\x1Aline7\r\n" + Lines(Numbered(5)), "line2", "line5", "",
-     ""},
+    {"Ctrl-Z at the start of line 7", Lines(Numbered(6)) + "\x1Aline7\r\n" + Lines(Numbered(5)),
+     "line2", "line5", "", ""},
 };
 
 TEST(ReadSettings, ValuesComeFromLines2_5_8And11) {

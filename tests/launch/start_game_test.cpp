@@ -1,3 +1,5 @@
+#include "launch/start_game.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
-#include "launch/start_game.h"
 #include "runtime/console.h"
 #include "temp_dir.h"
 
@@ -54,7 +55,8 @@ TEST_F(StartGameTest, EveryLineOfTheTitleRunsInFileOrderEachFollowedByItsEcho) {
   LauncherSettings = {"-g:", Recorder, "-x", "games.txt"};
   Start(Puzzles, "Puzzle");
   EXPECT_EQ(Output(), "[" + Recorder + "][-x][-g:FIRST]\n" + Echo(Recorder, "-x -g:FIRST      ") +
-                          "[" + Recorder + "][-x][-g:SECOND]\n" + Echo(Recorder, "-x -g:SECOND     "));
+                          "[" + Recorder + "][-x][-g:SECOND]\n" +
+                          Echo(Recorder, "-x -g:SECOND     "));
 }
 
 TEST_F(StartGameTest, CommandLineAndEchoRules) {
@@ -69,13 +71,21 @@ TEST_F(StartGameTest, CommandLineAndEchoRules) {
     std::string Output;
   } cases[] = {
       {"empty arguments: the command line begins with the blank, trailing blanks kept in the echo",
-       {"", Recorder, "", ""}, "Doom", "[" + Recorder + "][OTHER]\n" + Echo(Recorder, " OTHER      ")},
+       {"", Recorder, "", ""},
+       "Doom",
+       "[" + Recorder + "][OTHER]\n" + Echo(Recorder, " OTHER      ")},
       {"the child gets 126 bytes and 79 of the program, the echo shows both whole",
-       {"pp", link79 + "-extra", args120, ""}, "Doom",
-       "[" + link79 + "][" + args120 + "][ppOTH]\n" + Echo(link79 + "-extra", args120 + " ppOTHER      ")},
-      {"the command line ends at 255 bytes", {"", "./missing", args250, ""}, "Doom",
+       {"pp", link79 + "-extra", args120, ""},
+       "Doom",
+       "[" + link79 + "][" + args120 + "][ppOTH]\n" +
+           Echo(link79 + "-extra", args120 + " ppOTHER      ")},
+      {"the command line ends at 255 bytes",
+       {"", "./missing", args250, ""},
+       "Doom",
        Echo("./missing", args250 + " OTHE")},
-      {"a program that cannot start still echoes and later lines are tried", {"", "./missing", "-x", ""}, "Puzzle",
+      {"a program that cannot start still echoes and later lines are tried",
+       {"", "./missing", "-x", ""},
+       "Puzzle",
        Echo("./missing", "-x FIRST      ") + Echo("./missing", "-x SECOND     ")},
       {"a title that no line bears runs nothing", {"", Recorder, "-x", ""}, "Quake", ""},
       {"an empty title matches no titled line", {"", Recorder, "-x", ""}, "", ""},
@@ -91,8 +101,8 @@ TEST_F(StartGameTest, CommandLineAndEchoRules) {
 TEST_F(StartGameTest, AnEmptyTitleMatchesTheLinesWithoutOne) {
   LauncherSettings = {"", Recorder, "-x", ""};
   Start("SHORT\r\n" + Puzzles + "ELEVENBYTES\r\n", "");
-  EXPECT_EQ(Output(), "[" + Recorder + "][-x][SHORT]\n" + Echo(Recorder, "-x SHORT") + "[" + Recorder +
-                          "][-x][ELEVENBYTES]\n" + Echo(Recorder, "-x ELEVENBYTES"));
+  EXPECT_EQ(Output(), "[" + Recorder + "][-x][SHORT]\n" + Echo(Recorder, "-x SHORT") + "[" +
+                          Recorder + "][-x][ELEVENBYTES]\n" + Echo(Recorder, "-x ELEVENBYTES"));
 }
 
 TEST_F(StartGameTest, EachLaunchReadsTheCatalogueAsItIsNow) {

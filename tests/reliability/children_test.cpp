@@ -26,8 +26,10 @@ class TBadChild : public TLauncherRun {
   void SetUp() override {
     WriteFile("config.ini", SettingsText(ROUGH_CHILD_PATH, ""));
     // Titles in the order of the cases: entry i starts case i.
-    WriteFile("games.cat", CatalogueLine("crash", "1 Crash") + CatalogueLine("interrupt", "2 Interrupt") +
-                               CatalogueLine("raw", "3 Raw mode") + CatalogueLine("alternate", "4 Alternate screen") +
+    WriteFile("games.cat", CatalogueLine("crash", "1 Crash") +
+                               CatalogueLine("interrupt", "2 Interrupt") +
+                               CatalogueLine("raw", "3 Raw mode") +
+                               CatalogueLine("alternate", "4 Alternate screen") +
                                CatalogueLine("read", "5 Reads the keyboard"));
   }
 
@@ -53,11 +55,8 @@ TEST_F(TBadChild, LauncherComesBackAfterEveryKindOfBadEnd) {
     std::string How;
     std::string Answer;  // what is typed to the waiting child
   } cases[] = {
-      {"crash", "\r"},
-      {"interrupt", "\x03"},  // Ctrl+C in cooked mode: SIGINT to the child's group
-      {"raw", "\r"},
-      {"alternate", "\r"},
-      {"read", "typed ahead\r"},
+      {"crash", "\r"}, {"interrupt", "\x03"},  // Ctrl+C in cooked mode: SIGINT to the child's group
+      {"raw", "\r"},   {"alternate", "\r"},   {"read", "typed ahead\r"},
   };
   ASSERT_NO_FATAL_FAILURE(Browse());
   for (int index = 0; index < static_cast<int>(std::size(cases)); ++index) {
@@ -70,11 +69,14 @@ TEST_F(TBadChild, LauncherComesBackAfterEveryKindOfBadEnd) {
     ExpectOwnModes();
     EXPECT_FALSE(OnAlternateScreen(Pty->Output())) << c.How;
     std::size_t echo = Pty->Output().find(ROUGH_CHILD_PATH, before);
-    EXPECT_NE(Pty->Output().find(" " + c.How + " ", echo), std::string::npos) << "echo after " << c.How;
+    EXPECT_NE(Pty->Output().find(" " + c.How + " ", echo), std::string::npos)
+        << "echo after " << c.How;
   }
   std::string log = Log("child.log");
   for (const TCase& c : cases)
-    EXPECT_NE(log.find(c.How + " icanon=1 echo=1 isig=1 fds=\n"), std::string::npos) << c.How << "\n" << log;
+    EXPECT_NE(log.find(c.How + " icanon=1 echo=1 isig=1 fds=\n"), std::string::npos)
+        << c.How << "\n"
+        << log;
   EXPECT_NE(log.find("line=typed ahead\n"), std::string::npos) << log;
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }

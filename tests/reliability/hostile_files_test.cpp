@@ -15,7 +15,8 @@ std::string RandomBytes(std::size_t count) {
 
 std::string HighBytes() {
   std::string lines;
-  for (int byte = 128; byte < 256; ++byte) lines += CatalogueLine("HIGH", std::string(3, static_cast<char>(byte)));
+  for (int byte = 128; byte < 256; ++byte)
+    lines += CatalogueLine("HIGH", std::string(3, static_cast<char>(byte)));
   return lines;
 }
 
@@ -37,7 +38,8 @@ class THostileFiles : public TLauncherRun {
   void ShowAndLaunch(const std::string& what) {
     ASSERT_NO_FATAL_FAILURE(Browse({LAUNCHER_PATH}, 60000)) << what;
     EXPECT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(2, 2).Bg == 2 && Pty->Cell(2, 2).Fg == 15; }))
-        << what << "\n" << Pty->ScreenText();
+        << what << "\n"
+        << Pty->ScreenText();
     std::size_t before = Pty->Output().size();
     Pty->Send(KeyEnter);
     EXPECT_TRUE(WaitForList(before)) << what;
@@ -77,7 +79,8 @@ TEST_F(THostileFiles, LastOfAMillionTitlesIsReached) {
 // A 10 MB first line of config.ini is read past whole: the values after it
 // still count.
 TEST_F(THostileFiles, TenMegabyteConfigurationIsRead) {
-  WriteFile("config.ini", std::string(10 << 20, '#') + SettingsText(RECORDER_PATH, "", "games.cat"));
+  WriteFile("config.ini",
+            std::string(10 << 20, '#') + SettingsText(RECORDER_PATH, "", "games.cat"));
   WriteFile("games.cat", CatalogueLine("G1", "Game"));
   ASSERT_NO_FATAL_FAILURE(ShowAndLaunch("10 MB config.ini"));
 }

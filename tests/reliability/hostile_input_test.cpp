@@ -22,13 +22,15 @@ using THostileInput = TLauncherRun;
 TEST_F(THostileInput, RandomTerminalBytesLeaveTheLauncherAnsweringF10) {
   WriteFile("config.ini", SettingsText("/nonexistent/game", "-x"));
   std::string catalogue;
-  for (int i = 0; i < 100; ++i) catalogue += CatalogueLine("G" + std::to_string(i), "Game " + std::to_string(i));
+  for (int i = 0; i < 100; ++i)
+    catalogue += CatalogueLine("G" + std::to_string(i), "Game " + std::to_string(i));
   WriteFile("games.cat", catalogue);
   ASSERT_NO_FATAL_FAILURE(Browse());
   std::string bytes = RandomBytes(100000, 20240611);
   for (std::size_t at = 0; at < bytes.size(); at += 4096) {
     Pty->Send(std::string_view(bytes).substr(at, 4096));
-    ASSERT_FALSE(Pty->Exited()) << "ended after " << at << " bytes with status " << Pty->ExitStatus();
+    ASSERT_FALSE(Pty->Exited()) << "ended after " << at << " bytes with status "
+                                << Pty->ExitStatus();
   }
   // A user lets go of the mouse buttons that the bytes left held down (a
   // drag of the window takes no keys).

@@ -15,12 +15,13 @@
 
 namespace {
 
-void Write(int fd, const std::string& text) { [[maybe_unused]] ssize_t n = write(fd, text.data(), text.size()); }
+void Write(int fd, const std::string& text) {
+  [[maybe_unused]] ssize_t n = write(fd, text.data(), text.size());
+}
 
 void WaitForLine() {
   char byte = 0;
-  while (read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n') {
-  }
+  while (read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n') {}
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 
-std::string SettingsText(std::string_view program, std::string_view arguments, std::string_view catalogue,
-                         std::string_view prefix) {
+std::string SettingsText(std::string_view program, std::string_view arguments,
+                         std::string_view catalogue, std::string_view prefix) {
   std::string lines[12];
   lines[1] = prefix;
   lines[4] = program;
@@ -27,7 +27,8 @@ void TLauncherRun::Start(std::vector<std::string> argv, int timeoutMs) {
   TPtyOptions options;
   options.Argv = std::move(argv);
   options.WorkDir = Dir.Path();
-  options.Env = {"CHILD_LOG=" + Dir.Path() + "/child.log", "RECORDER_LOG=" + Dir.Path() + "/runs.log"};
+  options.Env = {"CHILD_LOG=" + Dir.Path() + "/child.log",
+                 "RECORDER_LOG=" + Dir.Path() + "/runs.log"};
   options.TimeoutMs = timeoutMs;
   Pty = std::make_unique<TPtyHarness>(options);
 }
@@ -70,4 +71,6 @@ void TLauncherRun::ExitWithF10() {
   ExpectGivenBack();
 }
 
-std::string TLauncherRun::Log(std::string_view name) const { return ReadFile(Dir.Path() + "/" + std::string(name)); }
+std::string TLauncherRun::Log(std::string_view name) const {
+  return ReadFile(Dir.Path() + "/" + std::string(name));
+}

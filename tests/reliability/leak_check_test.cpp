@@ -12,7 +12,8 @@ std::string SanitizerReports(const std::string& directory) {
   std::string reports;
   DIR* entries = opendir(directory.c_str());
   while (const dirent* entry = readdir(entries))
-    if (std::string(entry->d_name).rfind("sanitizer.", 0) == 0) reports += ReadFile(directory + "/" + entry->d_name);
+    if (std::string(entry->d_name).rfind("sanitizer.", 0) == 0)
+      reports += ReadFile(directory + "/" + entry->d_name);
   closedir(entries);
   return reports;
 }
@@ -33,7 +34,8 @@ class TLeakCheck : public TLauncherRun {
 TEST_F(TLeakCheck, LostBlockIsReportedAtTerminate) {
   StartWithLeakCheck({LEAKY_END_PATH});
   ASSERT_TRUE(Pty->WaitForExit());
-  EXPECT_NE(SanitizerReports(Dir.Path()).find("LeakSanitizer: detected memory leaks"), std::string::npos);
+  EXPECT_NE(SanitizerReports(Dir.Path()).find("LeakSanitizer: detected memory leaks"),
+            std::string::npos);
 }
 
 TEST_F(TLeakCheck, ScriptedSessionLeaksNothing) {

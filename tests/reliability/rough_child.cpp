@@ -26,7 +26,9 @@ void Append(const std::string& text) {
   close(log);
 }
 
-void Show(const std::string& text) { [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text.data(), text.size()); }
+void Show(const std::string& text) {
+  [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
+}
 
 // The descriptors above 2 that the child inherited, "3,7," and so on.
 std::string OpenDescriptors() {
@@ -35,7 +37,8 @@ std::string OpenDescriptors() {
   if (directory == nullptr) return "?";
   while (const dirent* entry = readdir(directory)) {
     int fd = std::atoi(entry->d_name);
-    if (entry->d_name[0] != '.' && fd > 2 && fd != dirfd(directory)) list += std::string(entry->d_name) + ",";
+    if (entry->d_name[0] != '.' && fd > 2 && fd != dirfd(directory))
+      list += std::string(entry->d_name) + ",";
   }
   closedir(directory);
   return list;
@@ -45,8 +48,8 @@ std::string TerminalModes() {
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
   auto flag = [](tcflag_t on) { return on != 0 ? "1" : "0"; };
-  return std::string(" icanon=") + flag(modes.c_lflag & ICANON) + " echo=" + flag(modes.c_lflag & ECHO) +
-         " isig=" + flag(modes.c_lflag & ISIG);
+  return std::string(" icanon=") + flag(modes.c_lflag & ICANON) +
+         " echo=" + flag(modes.c_lflag & ECHO) + " isig=" + flag(modes.c_lflag & ISIG);
 }
 
 }  // namespace

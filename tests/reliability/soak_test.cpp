@@ -28,10 +28,12 @@ class TSoak : public TLauncherRun {
     for (int i = 0; i < count; ++i) Pty->Send(KeyEnter);
     Echoes += count;
     ASSERT_TRUE(Pty->WaitUntil([&] {
-      for (std::size_t at; (at = Pty->Output().find("/bin/true", Seen)) != std::string::npos; Seen = at + 1)
+      for (std::size_t at; (at = Pty->Output().find("/bin/true", Seen)) != std::string::npos;
+           Seen = at + 1)
         ++Echoed;
       return Echoed >= Echoes;
-    })) << Echoed << " of " << Echoes << " launches";
+    })) << Echoed
+        << " of " << Echoes << " launches";
     ASSERT_TRUE(WaitForList(Seen)) << Pty->ScreenText();
   }
   // The text in the focused colour (white on green), blanks trimmed.
@@ -39,7 +41,8 @@ class TSoak : public TLauncherRun {
     std::string text;
     for (int y = 2; y <= 22; ++y)
       for (int x = 1; x < 79; ++x)
-        if (Pty->Cell(x, y).Bg == 2 && Pty->Cell(x, y).Fg == 15) text += static_cast<char>(Pty->Cell(x, y).Char);
+        if (Pty->Cell(x, y).Bg == 2 && Pty->Cell(x, y).Fg == 15)
+          text += static_cast<char>(Pty->Cell(x, y).Char);
     text.erase(0, text.find_first_not_of(' '));
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -63,8 +66,8 @@ TEST_F(TSoak, TenThousandLaunchesGrowOnlyByTheListsAndLeaveEveryKeyWorking) {
   for (int done = 100; done < 10000; done += 100) ASSERT_NO_FATAL_FAILURE(Launch(100));
   long late = ResidentBytes(launcher);
   double perLaunch = static_cast<double>(late - early) / 9900;
-  std::printf("VmRSS %ld bytes after 100 launches, %ld after 10000: %.1f bytes per launch\n", early, late,
-              perLaunch);
+  std::printf("VmRSS %ld bytes after 100 launches, %ld after 10000: %.1f bytes per launch\n", early,
+              late, perLaunch);
   EXPECT_LT(perLaunch, 1024);
 
   // Every key of the list, the mouse and Enter still act on the newest list.
@@ -72,9 +75,18 @@ TEST_F(TSoak, TenThousandLaunchesGrowOnlyByTheListsAndLeaveEveryKeyWorking) {
     std::string Bytes;
     int Focus;
   } steps[] = {
-      {"\x1b[B", 1},  {"\x1b[C", 22},     {"\x1b[D", 1},     {"\x1b[F", 41},
-      {"\x1b[6;5~", 49}, {"\x1b[H", 21}, {"\x1b[A", 20},     {"\x1b[5;5~", 0},
-      {"\x1b[6~", 42}, {"\x1b[5~", 0},     {"\x04", 21},        {"\x13", 0},
+      {"\x1b[B", 1},
+      {"\x1b[C", 22},
+      {"\x1b[D", 1},
+      {"\x1b[F", 41},
+      {"\x1b[6;5~", 49},
+      {"\x1b[H", 21},
+      {"\x1b[A", 20},
+      {"\x1b[5;5~", 0},
+      {"\x1b[6~", 42},
+      {"\x1b[5~", 0},
+      {"\x04", 21},
+      {"\x13", 0},
       {TPtyHarness::MousePress(42, 3) + TPtyHarness::MouseRelease(42, 3), 22},
   };
   for (const TStep& step : steps) {

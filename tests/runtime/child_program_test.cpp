@@ -1,3 +1,5 @@
+#include "runtime/child_program.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <set>
 #include <string>
 
-#include "runtime/child_program.h"
 #include "runtime/text_file.h"
 #include "temp_dir.h"
 
@@ -114,14 +115,17 @@ TEST_F(ChildProgram, ChildGetsDefaultSignalsAndNoOpenDescriptorsOfTheLauncher) {
   sigaddset(&blocked, SIGUSR1);
   sigprocmask(SIG_BLOCK, &blocked, &previous);
 
-  std::string status = CaptureOutput([] { RunProgram("/usr/bin/grep", "-E ^Sig(Ign|Blk) /proc/self/status"); });
-  std::string inherited = CaptureOutput([&] { RunProgram("/usr/bin/readlink", "/proc/self/fd/" + opened); });
+  std::string status =
+      CaptureOutput([] { RunProgram("/usr/bin/grep", "-E ^Sig(Ign|Blk) /proc/self/status"); });
+  std::string inherited =
+      CaptureOutput([&] { RunProgram("/usr/bin/readlink", "/proc/self/fd/" + opened); });
 
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   signal(SIGTERM, SIG_DFL);
   // Signals 1 to 31 only: the C library keeps its own real-time ones.
   unsigned long long blockedMask = 0, ignoredMask = 0;
-  ASSERT_EQ(std::sscanf(status.c_str(), "SigBlk: %llx SigIgn: %llx", &blockedMask, &ignoredMask), 2) << status;
+  ASSERT_EQ(std::sscanf(status.c_str(), "SigBlk: %llx SigIgn: %llx", &blockedMask, &ignoredMask), 2)
+      << status;
   EXPECT_EQ(blockedMask & 0x7FFFFFFF, 0u);
   EXPECT_EQ(ignoredMask & 0x7FFFFFFF, 0u);
   EXPECT_EQ(inherited.find("catalogue.txt"), std::string::npos) << inherited;

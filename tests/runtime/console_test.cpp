@@ -1,8 +1,9 @@
+#include "runtime/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/console.h"
 #include "runtime/cp437.h"
 #include "temp_dir.h"
 
@@ -19,19 +20,23 @@ TEST(Cp437, EveryByteIsAPrintableGlyph) {
   struct {
     unsigned char Byte;
     const char* Utf8;
-  } glyphs[] = {{0x01, "\u263A"}, {0x1A, "\u2192"}, {0x1B, "\u2190"}, {'A', "A"},       {0x7F, "\u2302"},
-                {0xB0, "\u2591"}, {0xB3, "\u2502"}, {0xCD, "\u2550"}, {0xE1, "\u00DF"}, {0xFE, "\u25A0"}};
-  for (const auto& glyph : glyphs) EXPECT_STREQ(Cp437Utf8(glyph.Byte), glyph.Utf8) << int(glyph.Byte);
+  } glyphs[] = {{0x01, "\u263A"}, {0x1A, "\u2192"}, {0x1B, "\u2190"}, {'A', "A"},
+                {0x7F, "\u2302"}, {0xB0, "\u2591"}, {0xB3, "\u2502"}, {0xCD, "\u2550"},
+                {0xE1, "\u00DF"}, {0xFE, "\u25A0"}};
+  for (const auto& glyph : glyphs)
+    EXPECT_STREQ(Cp437Utf8(glyph.Byte), glyph.Utf8) << int(glyph.Byte);
 }
 
 TEST(Sgr, PcColoursMapToExplicitAnsiCodes) {
   struct {
     std::uint8_t Attribute;
     const char* Sgr;
-  } cases[] = {{0x07, "\x1b[37;40m"},  {0x0C, "\x1b[91;40m"}, {0x06, "\x1b[33;40m"}, {0x1E, "\x1b[93;44m"},
-               {0x71, "\x1b[34;47m"},  {0x2F, "\x1b[97;42m"}, {0x3E, "\x1b[93;46m"}, {0x08, "\x1b[90;40m"},
-               {0xF0, "\x1b[30;107m"}, {0x54, "\x1b[31;45m"}, {0x8B, "\x1b[96;100m"}};
-  for (const auto& test : cases) EXPECT_EQ(SgrForAttribute(test.Attribute), test.Sgr) << int(test.Attribute);
+  } cases[] = {{0x07, "\x1b[37;40m"}, {0x0C, "\x1b[91;40m"}, {0x06, "\x1b[33;40m"},
+               {0x1E, "\x1b[93;44m"}, {0x71, "\x1b[34;47m"}, {0x2F, "\x1b[97;42m"},
+               {0x3E, "\x1b[93;46m"}, {0x08, "\x1b[90;40m"}, {0xF0, "\x1b[30;107m"},
+               {0x54, "\x1b[31;45m"}, {0x8B, "\x1b[96;100m"}};
+  for (const auto& test : cases)
+    EXPECT_EQ(SgrForAttribute(test.Attribute), test.Sgr) << int(test.Attribute);
 }
 
 TEST(Console, WritesGlyphsInTheColoursSetLastAndEndsLinesWithCrLf) {

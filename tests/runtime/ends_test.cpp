@@ -1,16 +1,21 @@
+#include "runtime/ends.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <new>
 
 #include "runtime/console.h"
-#include "runtime/ends.h"
 #include "temp_dir.h"
 
 namespace {
 
-void MarkFirst() { Console::Write("first "); }
-void MarkSecond() { Console::Write("second "); }
+void MarkFirst() {
+  Console::Write("first ");
+}
+void MarkSecond() {
+  Console::Write("second ");
+}
 
 class EndsDeathTest : public testing::Test {
  protected:

@@ -1,3 +1,5 @@
+#include "runtime/string_collection.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "runtime/short_string.h"
-#include "runtime/string_collection.h"
 
 namespace {
 
@@ -18,11 +19,12 @@ std::vector<std::string> Contents(const TStringCollection& collection) {
 
 TEST(StringCollection, AscendingUnsignedByteOrderWithoutRepeats) {
   TStringCollection titles;
-  for (const char* title : {"apple", "Zebra", " blank first", "Puzzle", "Puzzle ", "puzzle", "9 lives",
-                            "\xE9t\xE9", "Puzzle", "app", "~tilde", "apple"})
+  for (const char* title : {"apple", "Zebra", " blank first", "Puzzle", "Puzzle ", "puzzle",
+                            "9 lives", "\xE9t\xE9", "Puzzle", "app", "~tilde", "apple"})
     titles.Insert(title);
-  EXPECT_EQ(Contents(titles), (std::vector<std::string>{" blank first", "9 lives", "Puzzle", "Puzzle ", "Zebra",
-                                                        "app", "apple", "puzzle", "~tilde", "\xE9t\xE9"}));
+  EXPECT_EQ(Contents(titles),
+            (std::vector<std::string>{" blank first", "9 lives", "Puzzle", "Puzzle ", "Zebra",
+                                      "app", "apple", "puzzle", "~tilde", "\xE9t\xE9"}));
 }
 
 TEST(StringCollection, OutsideTheRangeAtGivesAnEmptyView) {
@@ -47,7 +49,8 @@ TEST(StringCollection, StringsAreCutAt255Bytes) {
 // ShortString orders.
 TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
   std::mt19937 random(7);
-  const std::string prefixes[] = {"", "The Legend of the Hidden Crystal ", "The Legend", std::string("\0\0", 2), "\xFF\xFE"};
+  const std::string prefixes[] = {"", "The Legend of the Hidden Crystal ", "The Legend",
+                                  std::string("\0\0", 2), "\xFF\xFE"};
   std::set<ShortString> reference;
   TStringCollection titles;
   for (int i = 0; i < 60000; ++i) {

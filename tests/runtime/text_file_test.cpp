@@ -1,5 +1,7 @@
-#include <gtest/gtest.h>
+#include "runtime/text_file.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "runtime/text_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -19,8 +20,8 @@ std::string FirstLine(TTextFile& file) {
 }
 
 std::size_t OpenDescriptors() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 TEST(TextFile, NameIsCutAt79BytesOrAtANul) {

@@ -15,7 +15,8 @@ namespace {
 // on read number FailAt (counting from 1) when that is set.
 class TMemorySource : public TByteSource {
  public:
-  TMemorySource(std::string bytes, std::size_t chunkSize) : Bytes(std::move(bytes)), ChunkSize(chunkSize) {}
+  TMemorySource(std::string bytes, std::size_t chunkSize)
+      : Bytes(std::move(bytes)), ChunkSize(chunkSize) {}
   long Read(char* buffer, std::size_t size) override {
     ++Reads;
     if (Reads == FailAt) {
@@ -60,17 +61,28 @@ const TLineCase LineCases[] = {
     {"only one LF after CR belongs to the end", "a\r\n\nb", {"a", "\nb"}},
     {"two CRs give an empty line", "a\r\rb", {"a", "", "b"}},
     {"last line without a line end", "a\r\nlast", {"a", "last"}},
-    {"Ctrl-Z inside a line ends the file", "ab\x1A" "cd\r\nef\r\n", {"ab"}},
-    {"Ctrl-Z at the start of a line", "a\r\n\x1A" "b\r\n", {"a"}},
+    {"Ctrl-Z inside a line ends the file",
+     "ab\x1A"
+     "cd\r\nef\r\n",
+     {"ab"}},
+    {"Ctrl-Z at the start of a line",
+     "a\r\n\x1A"
+     "b\r\n",
+     {"a"}},
     {"Ctrl-Z right after CR before LF", "a\r\x1A\n", {"a"}},
-    {"NUL and high bytes pass", std::string("\0\xFF\x80", 3) + "\r\n", {std::string("\0\xFF\x80", 3)}},
-    {"line over 255 is cut and its rest skipped", Long300 + "\r\nnext", {std::string(255, 'x'), "next"}},
+    {"NUL and high bytes pass",
+     std::string("\0\xFF\x80", 3) + "\r\n",
+     {std::string("\0\xFF\x80", 3)}},
+    {"line over 255 is cut and its rest skipped",
+     Long300 + "\r\nnext",
+     {std::string(255, 'x'), "next"}},
     {"line of exactly 255", std::string(255, 'y') + "\r\n", {std::string(255, 'y')}},
 };
 
 TEST(TextReader, LineRulesInAnyBlockSize) {
   for (const TLineCase& test : LineCases) {
-    for (std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(7), TTextReader::BlockSize}) {
+    for (std::size_t chunk :
+         {std::size_t(1), std::size_t(2), std::size_t(7), TTextReader::BlockSize}) {
       TMemorySource source(test.Input, chunk);
       TTextReader reader;
       reader.Attach(&source);
@@ -133,7 +145,9 @@ struct TReadErrorCase {
   const char* Report;
 };
 
-bool NeverRetry(int) { return false; }
+bool NeverRetry(int) {
+  return false;
+}
 
 TEST(TextReaderDeathTest, ReadErrorIsFatalWithItsNumber) {
   const TReadErrorCase cases[] = {
@@ -155,7 +169,8 @@ TEST(TextReaderDeathTest, ReadErrorIsFatalWithItsNumber) {
           reader.Eof();
         },
         testing::ExitedWithCode(test.Error), "");
-    EXPECT_NE(ReadFile("console.log").find(test.Report), std::string::npos) << ReadFile("console.log");
+    EXPECT_NE(ReadFile("console.log").find(test.Report), std::string::npos)
+        << ReadFile("console.log");
   }
 }
 

@@ -82,11 +82,12 @@ TPtyHarness::TPtyHarness(TPtyOptions options) : timeoutMs_(options.TimeoutMs) {
   Start(options);
 }
 
-TPtyHarness::TPtyHarness(std::vector<std::string> argv) : TPtyHarness([&] {
-  TPtyOptions options;
-  options.Argv = std::move(argv);
-  return options;
-}()) {}
+TPtyHarness::TPtyHarness(std::vector<std::string> argv)
+    : TPtyHarness([&] {
+        TPtyOptions options;
+        options.Argv = std::move(argv);
+        return options;
+      }()) {}
 
 TPtyHarness::~TPtyHarness() {
   if (!exited_ && pid_ > 0) {
@@ -103,7 +104,8 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.Cols);
   size.ws_row = static_cast<unsigned short>(options.Rows);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error("openpty failed");
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -143,9 +145,15 @@ void TPtyHarness::Send(std::string_view bytes) {
   }
 }
 
-std::string TPtyHarness::MousePress(int x, int y, int button) { return SgrMouse(x, y, button, 'M'); }
-std::string TPtyHarness::MouseRelease(int x, int y, int button) { return SgrMouse(x, y, button, 'm'); }
-std::string TPtyHarness::MouseDrag(int x, int y, int button) { return SgrMouse(x, y, button + 32, 'M'); }
+std::string TPtyHarness::MousePress(int x, int y, int button) {
+  return SgrMouse(x, y, button, 'M');
+}
+std::string TPtyHarness::MouseRelease(int x, int y, int button) {
+  return SgrMouse(x, y, button, 'm');
+}
+std::string TPtyHarness::MouseDrag(int x, int y, int button) {
+  return SgrMouse(x, y, button + 32, 'M');
+}
 
 // Reads what is available within waitMs into the emulator; false when
 // nothing more can come (the program ended and its output is drained).
@@ -195,8 +203,7 @@ bool TPtyHarness::WaitForText(std::string_view text, int y, int timeoutMs) {
 
 bool TPtyHarness::WaitForExit(int timeoutMs) {
   bool ended = WaitUntil([&] { return exited_; }, timeoutMs);
-  while (ended && Pump(0)) {
-  }
+  while (ended && Pump(0)) {}
   return ended;
 }
 
@@ -245,14 +252,17 @@ bool TPtyHarness::PrivateMode(int mode) const {
   const std::string& out = output_;
   for (size_t i = out.find("\x1b[?"); i != std::string::npos; i = out.find("\x1b[?", i + 1)) {
     size_t end = i + 3;
-    while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';')) ++end;
+    while (end < out.size() &&
+           (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';'))
+      ++end;
     if (end >= out.size() || (out[end] != 'h' && out[end] != 'l')) continue;
     std::string params = out.substr(i + 3, end - i - 3);
     size_t start = 0;
     while (start <= params.size()) {
       size_t stop = params.find(';', start);
       if (stop == std::string::npos) stop = params.size();
-      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode) on = out[end] == 'h';
+      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode)
+        on = out[end] == 'h';
       start = stop + 1;
     }
   }
@@ -309,7 +319,8 @@ TNoTerminalRun RunWithoutTerminal(const std::string& path) {
   close(error[1]);
   TNoTerminalRun run;
   char buffer[256];
-  for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;) run.Errors.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;)
+    run.Errors.append(buffer, static_cast<size_t>(n));
   close(error[0]);
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.ExitStatus = WEXITSTATUS(status);

@@ -25,7 +25,8 @@ struct TPtyCell {
 struct TPtyOptions {
   std::vector<std::string> Argv;  ///< Argv[0] is the program's path (no PATH search).
   std::string WorkDir;            ///< Empty: the test's current directory.
-  std::vector<std::string> Env;   ///< "NAME=value" added to (or replacing in) the inherited environment.
+  std::vector<std::string>
+      Env;  ///< "NAME=value" added to (or replacing in) the inherited environment.
   int Cols = 80;
   int Rows = 25;
   int TimeoutMs = 10000;  ///< Default bound of every wait.

@@ -14,9 +14,13 @@ bool TScriptedPlatform::Take(std::uint16_t what, TEvent& event) {
   return true;
 }
 
-bool TScriptedPlatform::GetMouseEvent(TEvent& event) { return Take(evMouse, event); }
+bool TScriptedPlatform::GetMouseEvent(TEvent& event) {
+  return Take(evMouse, event);
+}
 
-bool TScriptedPlatform::GetKeyEvent(TEvent& event) { return Take(evKeyDown, event); }
+bool TScriptedPlatform::GetKeyEvent(TEvent& event) {
+  return Take(evKeyDown, event);
+}
 
 void TScriptedPlatform::WaitForInput() {
   if (script_.empty()) throw TScriptEnd{};
@@ -58,7 +62,8 @@ std::string RowAttrs(const TScreenBuffer& screen, int y, int x0, int x1) {
     int end = x;
     while (end < x1 && screen.At(end, y).Attr == screen.At(x, y).Attr) ++end;
     char run[16];
-    std::snprintf(run, sizeof run, "%s%02X*%d", runs.empty() ? "" : " ", screen.At(x, y).Attr, end - x);
+    std::snprintf(run, sizeof run, "%s%02X*%d", runs.empty() ? "" : " ", screen.At(x, y).Attr,
+                  end - x);
     runs += run;
     x = end;
   }

@@ -6,7 +6,9 @@
 
 namespace {
 
-TInput Key(std::uint16_t code) { return TInput::Key(code); }
+TInput Key(std::uint16_t code) {
+  return TInput::Key(code);
+}
 TInput Mouse(TMouseReport::TAction action, std::uint8_t button, int x, int y) {
   return TInput::Pointer(TMouseReport{action, button, {x, y}});
 }
@@ -31,32 +33,77 @@ using enum TMouseReport::TAction;
 
 // Complete inputs: each decodes the same whole, split anywhere and joined.
 const TCase Complete[] = {
-    {"\x1b[A", {Key(kbUp)}}, {"\x1bOA", {Key(kbUp)}}, {"\x1b[B", {Key(kbDown)}},
-    {"\x1bOC", {Key(kbRight)}}, {"\x1b[D", {Key(kbLeft)}},
-    {"\x1b[H", {Key(kbHome)}}, {"\x1bOF", {Key(kbEnd)}}, {"\x1b[1~", {Key(kbHome)}},
-    {"\x1b[4~", {Key(kbEnd)}}, {"\x1b[7~", {Key(kbHome)}}, {"\x1b[8~", {Key(kbEnd)}},
-    {"\x1b[5~", {Key(kbPgUp)}}, {"\x1b[6~", {Key(kbPgDn)}}, {"\x1b[2~", {Key(kbIns)}}, {"\x1b[3~", {Key(kbDel)}},
-    {"\x1b[1;5A", {Key(0x8D00)}}, {"\x1b[1;5D", {Key(kbCtrlLeft)}}, {"\x1b[1;2B", {Key(kbDown)}},
-    {"\x1b[1;3A", {Key(0x9800)}}, {"\x1b[1;5H", {Key(kbCtrlHome)}},
-    {"\x1b[5;5~", {Key(kbCtrlPgUp)}}, {"\x1b[6;5~", {Key(kbCtrlPgDn)}},
-    {"\x1b[5^", {Key(kbCtrlPgUp)}}, {"\x1b[6^", {Key(kbCtrlPgDn)}}, {"\x1b[5$", {Key(kbPgUp)}},
-    {"\x1bOa", {Key(0x8D00)}}, {"\x1b[Z", {Key(kbShiftTab)}},
-    {"\x1b[[A", {Key(kbF1)}}, {"\x1b[[E", {Key(kbF5)}},
-    {"\x1bOP", {Key(kbF1)}}, {"\x1bOS", {Key(kbF4)}}, {"\x1b[11~", {Key(kbF1)}}, {"\x1b[15~", {Key(kbF5)}},
-    {"\x1b[17~", {Key(kbF6)}}, {"\x1b[21~", {Key(kbF10)}}, {"\x1b[23~", {Key(0x8500)}},
-    {"\x1b[24~", {Key(0x8600)}}, {"\x1b[1;5P", {Key(0x5E00)}}, {"\x1bO5P", {Key(0x5E00)}},
-    {"\x1b[21;2~", {Key(0x5D00)}}, {"\x1b[21;3~", {Key(0x7100)}},
-    {"\x1bg", {Key(kbAltG)}}, {"\x1bG", {Key(kbAltG)}}, {"\x1bx", {Key(kbAltX)}},
-    {"\x1b" "1", {Key(kbAlt1)}}, {"\x1b" "9", {Key(kbAlt9)}},
-    {"\x03", {Key(0x2E03)}}, {"\x05", {Key(0x1205)}}, {"\x01", {Key(0x1E01)}}, {"\x1a", {Key(0x2C1A)}},
-    {"\x13", {Key(0x1F13)}}, {"\x11", {Key(0x1011)}},
-    {"\r", {Key(kbEnter)}}, {"\n", {Key(kbEnter)}}, {"\t", {Key(kbTab)}}, {"\x7f", {Key(kbBack)}},
-    {"\x08", {Key(kbBack)}}, {" ", {Key(kbSpace)}}, {"a", {Key(0x1E61)}}, {"A", {Key(0x1E41)}},
-    {"1", {Key(0x0231)}}, {"~", {Key(0x297E)}},
+    {"\x1b[A", {Key(kbUp)}},
+    {"\x1bOA", {Key(kbUp)}},
+    {"\x1b[B", {Key(kbDown)}},
+    {"\x1bOC", {Key(kbRight)}},
+    {"\x1b[D", {Key(kbLeft)}},
+    {"\x1b[H", {Key(kbHome)}},
+    {"\x1bOF", {Key(kbEnd)}},
+    {"\x1b[1~", {Key(kbHome)}},
+    {"\x1b[4~", {Key(kbEnd)}},
+    {"\x1b[7~", {Key(kbHome)}},
+    {"\x1b[8~", {Key(kbEnd)}},
+    {"\x1b[5~", {Key(kbPgUp)}},
+    {"\x1b[6~", {Key(kbPgDn)}},
+    {"\x1b[2~", {Key(kbIns)}},
+    {"\x1b[3~", {Key(kbDel)}},
+    {"\x1b[1;5A", {Key(0x8D00)}},
+    {"\x1b[1;5D", {Key(kbCtrlLeft)}},
+    {"\x1b[1;2B", {Key(kbDown)}},
+    {"\x1b[1;3A", {Key(0x9800)}},
+    {"\x1b[1;5H", {Key(kbCtrlHome)}},
+    {"\x1b[5;5~", {Key(kbCtrlPgUp)}},
+    {"\x1b[6;5~", {Key(kbCtrlPgDn)}},
+    {"\x1b[5^", {Key(kbCtrlPgUp)}},
+    {"\x1b[6^", {Key(kbCtrlPgDn)}},
+    {"\x1b[5$", {Key(kbPgUp)}},
+    {"\x1bOa", {Key(0x8D00)}},
+    {"\x1b[Z", {Key(kbShiftTab)}},
+    {"\x1b[[A", {Key(kbF1)}},
+    {"\x1b[[E", {Key(kbF5)}},
+    {"\x1bOP", {Key(kbF1)}},
+    {"\x1bOS", {Key(kbF4)}},
+    {"\x1b[11~", {Key(kbF1)}},
+    {"\x1b[15~", {Key(kbF5)}},
+    {"\x1b[17~", {Key(kbF6)}},
+    {"\x1b[21~", {Key(kbF10)}},
+    {"\x1b[23~", {Key(0x8500)}},
+    {"\x1b[24~", {Key(0x8600)}},
+    {"\x1b[1;5P", {Key(0x5E00)}},
+    {"\x1bO5P", {Key(0x5E00)}},
+    {"\x1b[21;2~", {Key(0x5D00)}},
+    {"\x1b[21;3~", {Key(0x7100)}},
+    {"\x1bg", {Key(kbAltG)}},
+    {"\x1bG", {Key(kbAltG)}},
+    {"\x1bx", {Key(kbAltX)}},
+    {"\x1b"
+     "1",
+     {Key(kbAlt1)}},
+    {"\x1b"
+     "9",
+     {Key(kbAlt9)}},
+    {"\x03", {Key(0x2E03)}},
+    {"\x05", {Key(0x1205)}},
+    {"\x01", {Key(0x1E01)}},
+    {"\x1a", {Key(0x2C1A)}},
+    {"\x13", {Key(0x1F13)}},
+    {"\x11", {Key(0x1011)}},
+    {"\r", {Key(kbEnter)}},
+    {"\n", {Key(kbEnter)}},
+    {"\t", {Key(kbTab)}},
+    {"\x7f", {Key(kbBack)}},
+    {"\x08", {Key(kbBack)}},
+    {" ", {Key(kbSpace)}},
+    {"a", {Key(0x1E61)}},
+    {"A", {Key(0x1E41)}},
+    {"1", {Key(0x0231)}},
+    {"~", {Key(0x297E)}},
     {"\xc3\xa9", {Key(0x0082)}},      // U+00E9 is 130 in code page 437
     {"\xe2\x96\x91", {Key(0x00B0)}},  // U+2591
     {"\xe2\x82\xac", {}},             // U+20AC has no byte there
-    {"\x80", {}}, {"\xff", {}},
+    {"\x80", {}},
+    {"\xff", {}},
     {"\x1b[<0;1;1M", {Mouse(Press, mbLeftButton, 0, 0)}},
     {"\x1b[<0;10;5m", {Mouse(Release, mbLeftButton, 9, 4)}},
     {"\x1b[<32;3;4M", {Mouse(Move, mbLeftButton, 2, 3)}},
@@ -65,7 +112,11 @@ const TCase Complete[] = {
     {"\x1b[<64;1;1M", {}},  // wheel
     {"\x1b[M !!", {Mouse(Press, mbLeftButton, 0, 0)}},
     {"\x1b[M#*+", {Mouse(Release, 0, 9, 10)}},
-    {"\x1b[99~", {}}, {"\x1b[?1;2c", {}}, {"\x1b[1;5X", {}}, {"\x1b[200~", {}}, {"\x1bOZ", {}},
+    {"\x1b[99~", {}},
+    {"\x1b[?1;2c", {}},
+    {"\x1b[1;5X", {}},
+    {"\x1b[200~", {}},
+    {"\x1bOZ", {}},
 };
 
 TEST(KeyDecoder, EveryFormWholeAndSplitAtEveryByte) {
@@ -121,14 +172,15 @@ TEST(KeyDecoder, UnfinishedSequencesAfterTheWait) {
       {"\xe2\x96", {}},
       {"\x1b\r", {Key(kbEsc), Key(kbEnter)}},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Decode({c.Bytes}), c.Expected) << testing::PrintToString(c.Bytes);
+  for (const TCase& c : cases)
+    EXPECT_EQ(Decode({c.Bytes}), c.Expected) << testing::PrintToString(c.Bytes);
 }
 
 TEST(KeyDecoder, BrokenAndOverlongSequencesAreDroppedWithoutSwallowingKeys) {
   std::string overlong = "\x1b[" + std::string(200, '1') + "A";
   const TCase cases[] = {
-      {"\x1b[1\x03", {Key(0x2E03)}},       // a control byte ends the sequence and stands
-      {"\x1b[12\x1b[A", {Key(kbUp)}},     // so does ESC
+      {"\x1b[1\x03", {Key(0x2E03)}},   // a control byte ends the sequence and stands
+      {"\x1b[12\x1b[A", {Key(kbUp)}},  // so does ESC
       {overlong + "b", {Key(0x3062)}},
       {"\x1b[" + std::string(100, ';') + "~q", {Key(0x1071)}},
   };

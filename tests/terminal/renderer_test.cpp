@@ -36,11 +36,13 @@ TEST_F(RendererTest, ChoosesShortMovesAndColourChanges) {
     std::vector<std::pair<TPoint, TCell>> Cells;
     std::string Bytes;
   } cases[] = {
-      {{{{2, 1}, {'X', 0x07}}}, "\x1b[3G\nX\x1b[H"},                          // column and line feed
-      {{{{1, 0}, {' ', 0x1F}}}, " \x1b[97;44m \r"},                          // rewriting one cell beats a move
-      {{{{0, 0}, {'a', 0x0F}}, {{1, 0}, {'b', 0x1F}}}, "\x1b[97ma\x1b[44mb\r"},  // one half of the pen at a time
-      {{{{3, 0}, {'c', 0x07}}, {{0, 1}, {'d', 0x07}}}, "   cd\x1b[H"},  // rewriting beats CHA; the run goes on across the wrap
-      {{{{0, 1}, {0xB3, 0x4E}}}, "\n\x1b[93;41m\xe2\x94\x82\x1b[H"},          // glyph 179 as U+2502
+      {{{{2, 1}, {'X', 0x07}}}, "\x1b[3G\nX\x1b[H"},  // column and line feed
+      {{{{1, 0}, {' ', 0x1F}}}, " \x1b[97;44m \r"},   // rewriting one cell beats a move
+      {{{{0, 0}, {'a', 0x0F}}, {{1, 0}, {'b', 0x1F}}},
+       "\x1b[97ma\x1b[44mb\r"},  // one half of the pen at a time
+      {{{{3, 0}, {'c', 0x07}}, {{0, 1}, {'d', 0x07}}},
+       "   cd\x1b[H"},  // rewriting beats CHA; the run goes on across the wrap
+      {{{{0, 1}, {0xB3, 0x4E}}}, "\n\x1b[93;41m\xe2\x94\x82\x1b[H"},  // glyph 179 as U+2502
   };
   for (const TCase& c : cases) {
     TScreenBuffer model(4, 2);
@@ -55,8 +57,11 @@ TEST_F(RendererTest, ColoursAreExplicitAndNeverBold) {
   struct TCase {
     std::uint8_t Attr;
     const char* Pen;
-  } cases[] = {{0x0C, "\x1b[0;91;40m"}, {0x70, "\x1b[0;30;47m"}, {0x8F, "\x1b[0;97;100m"},
-               {0x36, "\x1b[0;33;46m"}, {0x19, "\x1b[0;94;44m"}};
+  } cases[] = {{0x0C, "\x1b[0;91;40m"},
+               {0x70, "\x1b[0;30;47m"},
+               {0x8F, "\x1b[0;97;100m"},
+               {0x36, "\x1b[0;33;46m"},
+               {0x19, "\x1b[0;94;44m"}};
   for (const TCase& c : cases) {
     TScreenBuffer model(1, 1);
     TShadow shadow(1, 1);
@@ -101,21 +106,24 @@ TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
     for (int i = 0; i < changes; ++i) {
       int x = static_cast<int>(random() % Width), y = static_cast<int>(random() % Height);
       int run = static_cast<int>(random() % 8) + 1;
-      TCell cell{static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 4 == 0 ? 0x1F : 0x30)};
+      TCell cell{static_cast<std::uint8_t>(random() % 256),
+                 static_cast<std::uint8_t>(random() % 4 == 0 ? 0x1F : 0x30)};
       for (int k = 0; k < run; ++k) model.Put(x + k, y, cell);
     }
     if (frame % 50 == 49) {
       shadow.Forget();
       model.MarkAllDrawn();
     }
-    model.SetCursor({static_cast<int>(random() % Width), static_cast<int>(random() % Height)}, false);
+    model.SetCursor({static_cast<int>(random() % Width), static_cast<int>(random() % Height)},
+                    false);
     std::string bytes = Render(model, shadow);
     vterm_input_write(vt, bytes.data(), bytes.size());
     for (int y = 0; y < Height; ++y)
       for (int x = 0; x < Width; ++x) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen, VTermPos{y, x}, &cell);
-        ASSERT_EQ(cell.chars[0], Cp437CodePoint(model.At(x, y).Char)) << "frame " << frame << " at " << x << "," << y;
+        ASSERT_EQ(cell.chars[0], Cp437CodePoint(model.At(x, y).Char))
+            << "frame " << frame << " at " << x << "," << y;
         ASSERT_FALSE(cell.attrs.bold);
       }
     VTermPos cursor{};

@@ -30,7 +30,8 @@ void Line(TPlatform& platform, int y, const std::string& text) {
 int Child() {
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
-  std::printf("CHILD ICANON=%d ECHO=%d\r\n", (modes.c_lflag & ICANON) != 0, (modes.c_lflag & ECHO) != 0);
+  std::printf("CHILD ICANON=%d ECHO=%d\r\n", (modes.c_lflag & ICANON) != 0,
+              (modes.c_lflag & ECHO) != 0);
   std::fflush(stdout);
   // Stays until a line is typed, so the test sees the modes the child runs
   // with before the launcher takes the terminal back.
@@ -44,8 +45,8 @@ void Show(TPlatform& platform, const TEvent& event) {
     std::snprintf(text, sizeof text, "KEY %04X", event.KeyCode);
     Line(platform, 4, text);
   } else {
-    std::snprintf(text, sizeof text, "MOUSE %X %X %d %d %d", event.What, event.Buttons, event.Where.X,
-                  event.Where.Y, event.Double);
+    std::snprintf(text, sizeof text, "MOUSE %X %X %d %d %d", event.What, event.Buttons,
+                  event.Where.X, event.Where.Y, event.Double);
     Line(platform, 5, text);
   }
 }

@@ -121,7 +121,8 @@ TEST_F(TProbeSession, ResizeRepaintsTheWholePicture) {
   std::size_t before = Pty.Output().size();
   Pty.Resize(100, 30);
   ASSERT_TRUE(Pty.WaitUntil([&] {
-    return Pty.Output().find("\x1b[2J", before) != std::string::npos && Pty.RowText(2).substr(0, 5) == "READY";
+    return Pty.Output().find("\x1b[2J", before) != std::string::npos &&
+           Pty.RowText(2).substr(0, 5) == "READY";
   })) << Pty.ScreenText();
   EXPECT_EQ(Pty.Cell(0, 0).Bg, 1);
 }

@@ -16,12 +16,13 @@ struct TKeyCase {
 
 TEST_F(ViewTest, KeysMoveTheFocusAndClamp) {
   const TKeyCase cases[] = {
-      {5, kbUp, 4},      {5, 0x1205, 4},       {0, kbUp, 0},      {5, kbDown, 6},   {5, 0x2D18, 6},
-      {49, kbDown, 49},  {5, kbRight, 26},     {5, 0x2004, 26},   {40, kbRight, 49}, {25, kbLeft, 4},
-      {25, 0x1F13, 4},   {5, kbLeft, 0},       {5, kbPgDn, 47},   {5, 0x2E03, 47},  {20, kbPgDn, 49},
-      {45, kbPgUp, 3},   {45, 0x1312, 3},      {10, kbHome, 0},   {10, 0x1E01, 0},  {10, kbEnd, 41},
-      {10, 0x2106, 41},  {10, kbCtrlPgDn, 49}, {30, kbCtrlPgUp, 0}, {10, kbSpace, 10}, {10, 0x1E61, 10},
-      {10, kbEsc, 10},   {10, kbAltX, 10},
+      {5, kbUp, 4},      {5, 0x1205, 4},       {0, kbUp, 0},        {5, kbDown, 6},
+      {5, 0x2D18, 6},    {49, kbDown, 49},     {5, kbRight, 26},    {5, 0x2004, 26},
+      {40, kbRight, 49}, {25, kbLeft, 4},      {25, 0x1F13, 4},     {5, kbLeft, 0},
+      {5, kbPgDn, 47},   {5, 0x2E03, 47},      {20, kbPgDn, 49},    {45, kbPgUp, 3},
+      {45, 0x1312, 3},   {10, kbHome, 0},      {10, 0x1E01, 0},     {10, kbEnd, 41},
+      {10, 0x2106, 41},  {10, kbCtrlPgDn, 49}, {30, kbCtrlPgUp, 0}, {10, kbSpace, 10},
+      {10, 0x1E61, 10},  {10, kbEsc, 10},      {10, kbAltX, 10},
   };
   Fill(50);
   TNotingList* list = AddList();
@@ -53,7 +54,8 @@ TEST_F(ViewTest, ScrollingShiftsByWholeColumns) {
   EXPECT_EQ(list->TopItem, 21);
   EXPECT_EQ(Row(ListY, ListX, ListX + 9), " Title 21");
   EXPECT_EQ(Row(ListY, ListX + 40, ListX + 49), " Title 42");
-  EXPECT_EQ(Row(ListY + 8, ListX + 40, ListX + 49), Row(ListY + 20, ListX + 40, ListX + 49));  // blank after 49
+  EXPECT_EQ(Row(ListY + 8, ListX + 40, ListX + 49),
+            Row(ListY + 20, ListX + 40, ListX + 49));  // blank after 49
 
   Platform.Key(kbLeft);  // 21, the top of the left column
   Platform.Key(kbUp);
@@ -108,7 +110,7 @@ TEST_F(ViewTest, MouseOutsideTheListMovesOnEveryFourthRepeat) {
   };
   // Pointer cells relative to the list's top-left; the list is 78 x 21.
   const TCase cases[] = {
-      {45, 3, -1, 3, 3, 24},  {45, 3, -1, 3, 4, 3},   {45, 3, -1, 3, 8, 0},  {5, 3, 78, 3, 4, 24},
+      {45, 3, -1, 3, 3, 24},  {45, 3, -1, 3, 4, 3},   {45, 3, -1, 3, 8, 0},   {5, 3, 78, 3, 4, 24},
       {45, 3, 45, -1, 4, 21}, {45, 3, 45, 21, 8, 24}, {45, 3, 45, 22, 4, 41},
   };
   Fill(50);
@@ -119,7 +121,8 @@ TEST_F(ViewTest, MouseOutsideTheListMovesOnEveryFourthRepeat) {
     for (int i = 0; i < c.Repeats; ++i) Platform.Mouse(evMouseAuto, ListX + c.OutX, ListY + c.OutY);
     Platform.Mouse(evMouseUp, ListX + c.OutX, ListY + c.OutY);
     Run();
-    EXPECT_EQ(list->Focused, c.Focus) << "out " << c.OutX << "," << c.OutY << " repeats " << c.Repeats;
+    EXPECT_EQ(list->Focused, c.Focus)
+        << "out " << c.OutX << "," << c.OutY << " repeats " << c.Repeats;
   }
 }
 

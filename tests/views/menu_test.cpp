@@ -123,8 +123,9 @@ TEST_F(MenuTest, ArrowsInTheDropDownKeepTheSingleEntry) {
 TEST_F(MenuTest, KeyBoundToAnEntryPostsItsCommand) {
   TRect bounds = App.GetExtent();
   bounds.B.Y = 1;
-  auto* bar = new TMenuBar(bounds, NewMenu(NewSubMenu("~F~ile", hcNoContext,
-                                                      NewMenu(NewItem("~O~pen", "F3", kbF3, 300, hcNoContext)))));
+  auto* bar = new TMenuBar(
+      bounds, NewMenu(NewSubMenu("~F~ile", hcNoContext,
+                                 NewMenu(NewItem("~O~pen", "F3", kbF3, 300, hcNoContext)))));
   App.Insert(bar);
   Platform.Key(kbF3);
   Run();

@@ -5,7 +5,9 @@ std::string Pad(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
 }
-std::string Repeat(char c, int count) { return std::string(count, c); }
+std::string Repeat(char c, int count) {
+  return std::string(count, c);
+}
 }  // namespace
 
 TEST_F(ViewTest, ConstructionDrawsBarDesktopAndStatusLineFrontToBack) {

@@ -4,7 +4,8 @@ TEST_F(ViewTest, ScrollBarIsVerticalOnlyWhenOneColumnWide) {
   auto* spy = new TBroadcastSpy;
   auto* vertical = new TScrollBar({0, 0, 1, 5});
   auto* horizontal = new TScrollBar({2, 0, 8, 2});
-  for (TView* view : {static_cast<TView*>(spy), static_cast<TView*>(vertical), static_cast<TView*>(horizontal)})
+  for (TView* view :
+       {static_cast<TView*>(spy), static_cast<TView*>(vertical), static_cast<TView*>(horizontal)})
     Desktop->Insert(view);
   vertical->SetParams(10, 0, 10, 1, 1);
   horizontal->SetParams(-3, 0, 10, 1, 1);  // clamped to 0: no change, no broadcast

@@ -26,7 +26,7 @@ TEST_F(ViewTest, StatusLineMouseZones) {
   };
   const TCase cases[] = {
       {0, 0, 24, cmTestExit}, {9, 9, 24, cmTestExit}, {10, 10, 24, cmQuit}, {27, 27, 24, cmQuit},
-      {28, 28, 24, 0},        {15, 40, 24, 0},        {15, 15, 23, 0},       {5, 15, 24, cmQuit},
+      {28, 28, 24, 0},        {15, 40, 24, 0},        {15, 15, 23, 0},      {5, 15, 24, cmQuit},
   };
   for (const TCase& c : cases) {
     App.Commands.clear();
@@ -35,7 +35,8 @@ TEST_F(ViewTest, StatusLineMouseZones) {
     Platform.Mouse(evMouseUp, c.ReleaseX, c.ReleaseY);
     std::uint16_t ended = Run();
     std::uint16_t command = ended ? ended : App.Commands.empty() ? 0 : App.Commands.front();
-    EXPECT_EQ(command, c.Command) << "press " << c.PressX << " release " << c.ReleaseX << "," << c.ReleaseY;
+    EXPECT_EQ(command, c.Command) << "press " << c.PressX << " release " << c.ReleaseX << ","
+                                  << c.ReleaseY;
     EXPECT_EQ(Attrs(24), "70*1 74*3 70*7 74*5 70*64");  // redrawn unselected
   }
 }

@@ -124,7 +124,9 @@ class ViewTest : public ::testing::Test {
     }
   }
   std::string Row(int y, int x0 = 0, int x1 = -1) { return RowText(Platform.Screen(), y, x0, x1); }
-  std::string Attrs(int y, int x0 = 0, int x1 = -1) { return RowAttrs(Platform.Screen(), y, x0, x1); }
+  std::string Attrs(int y, int x0 = 0, int x1 = -1) {
+    return RowAttrs(Platform.Screen(), y, x0, x1);
+  }
   const TCell& Cell(int x, int y) { return Platform.Screen().At(x, y); }
 
   TScriptedPlatform Platform;
