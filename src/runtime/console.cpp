@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/cp437.h"
 #include "runtime/ends.h"
 #include "runtime/terminal_write.h"
 
@@ -11,11 +10,29 @@ namespace {
 
 int OutputFd = -1;
 std::uint8_t Attribute = 0x07;
+TTerminalKind Kind;
 
 // Writes every byte or ends the process with the fatal-error report.
 void Send(std::string_view bytes, std::string_view where) {
   if (OutputFd >= 0 && !WriteFully(OutputFd, bytes)) FatalError(errno, where);
 }
+
+// Collects output in a fixed buffer, sending it whenever it fills up.
+class TConsoleBuffer {
+ public:
+  void Append(std::string_view bytes) {
+    if (Used + bytes.size() > sizeof Bytes) Flush();
+    std::memcpy(Bytes + Used, bytes.data(), bytes.size());
+    Used += bytes.size();
+  }
+  void Flush() {
+    Send({Bytes, Used}, "Write");
+    Used = 0;
+  }
+
+  char Bytes[1024];
+  std::size_t Used = 0;
+};
 
 }  // namespace
 
@@ -23,6 +40,10 @@ namespace Console {
 
 void SetOutput(int fd) {
   OutputFd = fd;
+}
+
+void SetKind(const TTerminalKind& kind) {
+  Kind = kind;
 }
 
 void SetTextColor(std::uint8_t foreground) {
@@ -38,25 +59,23 @@ std::uint8_t TextAttr() {
 }
 
 void Write(std::string_view bytes) {
-  // The screen's own output may have changed both since the last write:
-  // autowrap on and the attribute set last go out before every text.
+  // The screen's own output may have changed autowrap, the pen and the G0
+  // character set since the last write: autowrap and the attribute set last
+  // go out before every text, and the character set as each glyph needs it.
   // Nothing here allocates: the fatal-error report of exhausted memory
   // comes through this path.
-  static constexpr std::string_view AutowrapOn = "\x1b[?7h";
-  char buffer[1024];
-  std::memcpy(buffer, AutowrapOn.data(), AutowrapOn.size());
-  std::size_t used = AutowrapOn.size() + FormatSgr(buffer + AutowrapOn.size(), Attribute);
+  TConsoleBuffer out;
+  out.Append("\x1b[?7h");
+  char sgr[MaxSgrLength];
+  out.Append({sgr, FormatSgr(sgr, Attribute, Kind.Colours)});
+  TCharSet charSet = TCharSet::Unknown;
   for (unsigned char byte : bytes) {
-    const char* glyph = Cp437Utf8(byte);
-    std::size_t length = std::strlen(glyph);
-    if (used + length > sizeof buffer) {
-      Send({buffer, used}, "Write");
-      used = 0;
-    }
-    std::memcpy(buffer + used, glyph, length);
-    used += length;
+    const TGlyph& glyph = Kind.Glyphs[byte];
+    out.Append(SelectCharSet(glyph, charSet));
+    out.Append({glyph.Bytes, glyph.Length});
   }
-  Send({buffer, used}, "Write");
+  out.Append(LeaveGraphics(charSet));
+  out.Flush();
 }
 
 void WriteLn() {

@@ -39,6 +39,27 @@ constexpr std::array<std::uint16_t, 256> CodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// The nearest printable ASCII character of each glyph, for character sets
+// that have neither the glyph nor a DEC special graphics form of it.
+constexpr char AsciiStandIns[] =
+    " oo*****ooo*****"   // 00
+    "><|!PS-|^v><L-^v"   // 10
+    " !\"#$%&'()*+,-./"  // 20
+    "0123456789:;<=>?"   // 30
+    "@ABCDEFGHIJKLMNO"   // 40
+    "PQRSTUVWXYZ[\\]^_"  // 50
+    "`abcdefghijklmno"   // 60
+    "pqrstuvwxyz{|}~^"   // 70
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--//!<>"   // A0
+    "###|++++++|+++++"   // B0
+    "++++-++++++++-++"   // C0
+    "+++++++++++#####"   // D0
+    "aBGnSsutOOOd8oen"   // E0
+    "=+><()/~o..vn2# ";  // F0
+static_assert(sizeof AsciiStandIns == 257);
+
 struct TUtf8 {
   char Bytes[4] = {};
 };
@@ -67,9 +88,6 @@ constexpr std::array<TUtf8, 256> BuildUtf8Table() {
 
 constexpr std::array<TUtf8, 256> Utf8Table = BuildUtf8Table();
 
-// PC colour order (blue first) to ANSI order (red first) within each half.
-constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 }  // namespace
 
 const char* Cp437Utf8(unsigned char byte) {
@@ -80,31 +98,68 @@ std::uint32_t Cp437CodePoint(unsigned char byte) {
   return CodePoints[byte];
 }
 
-int SgrForeground(std::uint8_t colour) {
-  return AnsiOrder[colour & 7] + ((colour & 8) != 0 ? 90 : 30);
+char Cp437Ascii(unsigned char byte) {
+  return AsciiStandIns[byte];
 }
 
-int SgrBackground(std::uint8_t colour) {
-  return SgrForeground(colour) + 10;
-}
-
-std::size_t FormatSgr(char* out, std::uint8_t attribute) {
-  std::size_t length = 0;
-  auto put = [&](int code) {
-    if (code >= 100) out[length++] = '1';
-    out[length++] = static_cast<char>('0' + code / 10 % 10);
-    out[length++] = static_cast<char>('0' + code % 10);
-  };
-  out[length++] = '\x1b';
-  out[length++] = '[';
-  put(SgrForeground(attribute & 0x0F));
-  out[length++] = ';';
-  put(SgrBackground(attribute >> 4));
-  out[length++] = 'm';
-  return length;
-}
-
-std::string SgrForAttribute(std::uint8_t attribute) {
-  char out[MaxSgrLength];
-  return std::string(out, FormatSgr(out, attribute));
+char Cp437DecGraphics(unsigned char byte) {
+  switch (byte) {
+    // Lines: the double and mixed forms become the single line of their shape.
+    case 0xB3:
+    case 0xBA: return 'x';
+    case 0xC4:
+    case 0xCD: return 'q';
+    case 0xDA:
+    case 0xC9:
+    case 0xD5:
+    case 0xD6: return 'l';
+    case 0xBF:
+    case 0xBB:
+    case 0xB8:
+    case 0xB7: return 'k';
+    case 0xC0:
+    case 0xC8:
+    case 0xD4:
+    case 0xD3: return 'm';
+    case 0xD9:
+    case 0xBC:
+    case 0xBE:
+    case 0xBD: return 'j';
+    case 0xC3:
+    case 0xCC:
+    case 0xC6:
+    case 0xC7: return 't';
+    case 0xB4:
+    case 0xB9:
+    case 0xB5:
+    case 0xB6: return 'u';
+    case 0xC1:
+    case 0xCA:
+    case 0xCF:
+    case 0xD0: return 'v';
+    case 0xC2:
+    case 0xCB:
+    case 0xD1:
+    case 0xD2: return 'w';
+    case 0xC5:
+    case 0xCE:
+    case 0xD7:
+    case 0xD8: return 'n';
+    // Light, medium and dark shade: the checkerboard.
+    case 0xB0:
+    case 0xB1:
+    case 0xB2: return 'a';
+    // Glyphs the set has exactly.
+    case 0x04: return '`';
+    case 0x07:
+    case 0xF9:
+    case 0xFA: return '~';
+    case 0x9C: return '}';
+    case 0xE3: return '{';
+    case 0xF1: return 'g';
+    case 0xF2: return 'z';
+    case 0xF3: return 'y';
+    case 0xF8: return 'f';
+    default: return 0;
+  }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "runtime/sgr_colours.h"
 
 /// The UTF-8 form of a code page 437 byte, NUL-terminated. Bytes 0 to 31
 /// give their PC glyphs (0 a blank) and 127 gives U+2302, so no byte ever
@@ -12,16 +12,11 @@ const char* Cp437Utf8(unsigned char byte);
 /// The Unicode code point of a code page 437 byte, as Cp437Utf8 encodes it.
 std::uint32_t Cp437CodePoint(unsigned char byte);
 
-/// SGR parameter of a PC foreground colour 0-15 (30-37, 90-97).
-int SgrForeground(std::uint8_t colour);
-/// SGR parameter of a PC background colour 0-15 (40-47, 100-107).
-int SgrBackground(std::uint8_t colour);
-/// Longest SGR sequence of an attribute ("\x1b[97;107m").
-inline constexpr std::size_t MaxSgrLength = 10;
-/// Writes the SGR sequence of an attribute into out (room for MaxSgrLength
-/// bytes) and returns its length; allocates nothing.
-std::size_t FormatSgr(char* out, std::uint8_t attribute);
-/// The SGR sequence that sets a PC text attribute (foreground in the low
-/// nibble, background in the high nibble), e.g. "\x1b[91;40m" for 0x0C.
-/// Bold is never used to mean bright.
-std::string SgrForAttribute(std::uint8_t attribute);
+/// The nearest printable ASCII character (0x20-0x7E) of a byte's glyph:
+/// the letter without its accent, '+' for a corner, '#' for a block.
+char Cp437Ascii(unsigned char byte);
+
+/// The byte that shows a byte's glyph in the DEC special graphics set (the
+/// line-drawing set selected by ESC ( 0), or 0 when the set lacks it. Double
+/// lines map to single ones, and the three shades to the checkerboard.
+char Cp437DecGraphics(unsigned char byte);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/cp437.h"
+#include "runtime/terminal_kind.h"
 #include "temp_dir.h"
 
 namespace {
@@ -25,18 +26,6 @@ TEST(Cp437, EveryByteIsAPrintableGlyph) {
                 {0xE1, "\u00DF"}, {0xFE, "\u25A0"}};
   for (const auto& glyph : glyphs)
     EXPECT_STREQ(Cp437Utf8(glyph.Byte), glyph.Utf8) << int(glyph.Byte);
-}
-
-TEST(Sgr, PcColoursMapToExplicitAnsiCodes) {
-  struct {
-    std::uint8_t Attribute;
-    const char* Sgr;
-  } cases[] = {{0x07, "\x1b[37;40m"}, {0x0C, "\x1b[91;40m"}, {0x06, "\x1b[33;40m"},
-               {0x1E, "\x1b[93;44m"}, {0x71, "\x1b[34;47m"}, {0x2F, "\x1b[97;42m"},
-               {0x3E, "\x1b[93;46m"}, {0x08, "\x1b[90;40m"}, {0xF0, "\x1b[30;107m"},
-               {0x54, "\x1b[31;45m"}, {0x8B, "\x1b[96;100m"}};
-  for (const auto& test : cases)
-    EXPECT_EQ(SgrForAttribute(test.Attribute), test.Sgr) << int(test.Attribute);
 }
 
 TEST(Console, WritesGlyphsInTheColoursSetLastAndEndsLinesWithCrLf) {
@@ -68,6 +57,24 @@ TEST(Console, LongTextGoesOutWhole) {
   std::string expected = "\x1b[?7h\x1b[37;40m";
   for (int i = 0; i < 1000; ++i) expected += "\u2502";
   EXPECT_EQ(ReadFile("console.log"), expected);
+}
+
+TEST(Console, OtherCharacterSetsSwitchToLineDrawingAndBackAndTrueColourIsExact) {
+  TTempDir directory;
+  TTerminalKind kind;
+  kind.Glyphs = TGlyphEncoding::ForCodeset(ProbeCodeset("ISO-8859-1"));
+  kind.Colours = TColourMode::TrueColour;
+  Console::SetKind(kind);
+  Console::SetOutput(OpenAppendFile("console.log"));
+  Console::SetTextColor(12);
+  Console::SetTextBackground(0);
+  Console::Write("\xC9\xCD ok \x82\xB3");
+  Console::Write("GAMES");
+  Console::SetOutput(-1);
+  Console::SetKind(TTerminalKind{});
+  EXPECT_EQ(ReadFile("console.log"),
+            "\x1b[?7h\x1b[38;2;255;85;85;48;2;0;0;0m\x1b(0lq \x1b(Bok \xE9\x1b(0x\x1b(B"
+            "\x1b[?7h\x1b[38;2;255;85;85;48;2;0;0;0mGAMES");
 }
 
 }  // namespace

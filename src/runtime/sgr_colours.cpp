@@ -1,0 +1,95 @@
+#include "runtime/sgr_colours.h"
+
+#include <cstring>
+
+namespace {
+
+// PC colour order (blue first) to ANSI order (red first) within each half.
+constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The VGA text mode palette, as 0xRRGGBB.
+constexpr std::uint32_t VgaRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+class TSgrWriter {
+ public:
+  explicit TSgrWriter(char* out) : Out(out) {}
+
+  void Text(const char* text) {
+    std::size_t length = std::strlen(text);
+    std::memcpy(Out + Length, text, length);
+    Length += length;
+  }
+
+  void Number(unsigned value) {
+    if (value >= 100) Out[Length++] = static_cast<char>('0' + value / 100);
+    if (value >= 10) Out[Length++] = static_cast<char>('0' + value / 10 % 10);
+    Out[Length++] = static_cast<char>('0' + value % 10);
+  }
+
+  void Colour(std::uint8_t colour, bool background, TColourMode mode) {
+    colour &= 0x0F;
+    if (mode == TColourMode::Sixteen) {
+      Number(static_cast<unsigned>(background ? SgrBackground(colour) : SgrForeground(colour)));
+      return;
+    }
+    Text(background ? "48;2;" : "38;2;");
+    std::uint32_t rgb = VgaRgb[colour];
+    Number(rgb >> 16);
+    Text(";");
+    Number(rgb >> 8 & 0xFF);
+    Text(";");
+    Number(rgb & 0xFF);
+  }
+
+  std::size_t Length = 0;
+
+ private:
+  char* Out;
+};
+
+}  // namespace
+
+int SgrForeground(std::uint8_t colour) {
+  return AnsiOrder[colour & 7] + ((colour & 8) != 0 ? 90 : 30);
+}
+
+int SgrBackground(std::uint8_t colour) {
+  return SgrForeground(colour) + 10;
+}
+
+TColourMode ColourModeFor(const char* colorTerm) {
+  if (colorTerm == nullptr) return TColourMode::Sixteen;
+  bool full = std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0;
+  return full ? TColourMode::TrueColour : TColourMode::Sixteen;
+}
+
+std::size_t FormatSgr(char* out, std::uint8_t attribute, TColourMode mode) {
+  TSgrWriter sgr(out);
+  sgr.Text("\x1b[");
+  sgr.Colour(attribute & 0x0F, false, mode);
+  sgr.Text(";");
+  sgr.Colour(attribute >> 4, true, mode);
+  sgr.Text("m");
+  return sgr.Length;
+}
+
+std::size_t FormatSgrChange(char* out, int from, std::uint8_t to, TColourMode mode) {
+  if (from == to) return 0;
+  bool foreground = from < 0 || (from & 0x0F) != (to & 0x0F);
+  bool background = from < 0 || (from & 0xF0) != (to & 0xF0);
+  TSgrWriter sgr(out);
+  sgr.Text(from < 0 ? "\x1b[0;" : "\x1b[");
+  if (foreground) sgr.Colour(to & 0x0F, false, mode);
+  if (foreground && background) sgr.Text(";");
+  if (background) sgr.Colour(to >> 4, true, mode);
+  sgr.Text("m");
+  return sgr.Length;
+}
+
+std::string SgrForAttribute(std::uint8_t attribute, TColourMode mode) {
+  char out[MaxSgrLength];
+  return std::string(out, FormatSgr(out, attribute, mode));
+}
