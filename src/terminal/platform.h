@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "terminal/event.h"
 #include "terminal/screen.h"
 
@@ -26,4 +28,17 @@ class TPlatform {
   virtual void WaitForInput() = 0;
   /// Timer ticks (55 ms) since start.
   virtual std::int64_t Ticks() const = 0;
+
+  /// What runs when the terminal has changed size, once the screen model
+  /// has the new size and before it is sent: the views lay themselves out
+  /// for it and draw. Empty: nothing runs.
+  void SetResizeHandler(std::function<void()> handler) { ResizeHandler = std::move(handler); }
+
+ protected:
+  void Resized() {
+    if (ResizeHandler) ResizeHandler();
+  }
+
+ private:
+  std::function<void()> ResizeHandler;
 };

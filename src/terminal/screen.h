@@ -21,6 +21,14 @@ class TScreenBuffer {
   TScreenBuffer(int width, int height)
       : width_(width), height_(height), cells_(width * height), drawn_(width * height, true) {}
 
+  /// Takes a new size: every cell blank and drawn, for the views to paint.
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    cells_.assign(width * height, TCell{});
+    drawn_.assign(width * height, true);
+  }
+
   int Width() const { return width_; }
   int Height() const { return height_; }
 

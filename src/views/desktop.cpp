@@ -1,6 +1,8 @@
 #include "views/desktop.h"
 
-TBackground::TBackground(const TRect& bounds) : TView(bounds) {}
+TBackground::TBackground(const TRect& bounds) : TView(bounds) {
+  GrowMode = gfGrowHiX | gfGrowHiY;
+}
 
 TPalette TBackground::GetPalette() const {
   return "\x01";
@@ -14,6 +16,7 @@ void TBackground::Draw() {
 
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
   Options |= ofSelectable;
+  GrowMode = gfGrowHiX | gfGrowHiY;
   Background = new TBackground(GetExtent());
   Insert(Background);
 }

@@ -12,7 +12,8 @@ class TBackground : public TView {
 };
 
 /// The area between the menu bar and the status line where the windows
-/// live, with a TBackground at the back.
+/// live, with a TBackground at the back. Both grow with the screen; the
+/// windows keep their size and place.
 class TDeskTop : public TGroup {
  public:
   explicit TDeskTop(const TRect& bounds);

@@ -165,10 +165,14 @@ std::uint16_t TGroup::GetHelpCtx() {
 }
 
 void TGroup::ChangeBounds(const TRect& bounds) {
-  bool resized = bounds.B.X - bounds.A.X != Size.X || bounds.B.Y - bounds.A.Y != Size.Y;
+  TPoint delta = {bounds.B.X - bounds.A.X - Size.X, bounds.B.Y - bounds.A.Y - Size.Y};
   TView::ChangeBounds(bounds);
   Clip = GetExtent();
-  if (resized) Buffer.reset();
+  if (delta.X == 0 && delta.Y == 0) return;
+  Buffer.reset();
+  // Sizes below zero (a desktop between the bars of a one-row screen) are
+  // kept as they are, so that growing back by the same change restores them.
+  for (TView* view = First; view; view = view->Next) view->ChangeBounds(view->CalcBounds(delta));
 }
 
 void TGroup::SetCurrent(TView* view) {

@@ -5,6 +5,7 @@
 
 TMenuBar::TMenuBar(const TRect& bounds, TMenu* menu) : TMenuView(bounds, menu, nullptr) {
   Options |= ofPreProcess;
+  GrowMode = gfGrowHiX;
 }
 
 TMenuBar::~TMenuBar() {

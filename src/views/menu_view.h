@@ -32,7 +32,8 @@ class TMenuView : public TView {
   TMenuItem* HotKey(std::uint16_t keyCode) const;
 };
 
-/// The top row: the menu's entries from column 1. Alt+shortcut or a mouse
+/// The top row (it stays there and spans the screen's width as it changes):
+/// the menu's entries from column 1. Alt+shortcut or a mouse
 /// press opens an entry's drop-down; a key bound to an entry posts its
 /// command. Owns its menu.
 class TMenuBar : public TMenuView {

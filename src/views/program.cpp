@@ -13,6 +13,7 @@ TProgram::TProgram(TPlatform& platform)
     : TGroup({0, 0, platform.Screen().Width(), platform.Screen().Height()}), Platform(platform) {
   State = sfVisible | sfSelected | sfFocused | sfModal;
   Application = this;
+  platform.SetResizeHandler([this] { ScreenResized(); });
 }
 
 TProgram::~TProgram() {
@@ -20,6 +21,7 @@ TProgram::~TProgram() {
   if (StatusLine && !StatusLine->Owner) delete StatusLine;
   if (MenuBar && !MenuBar->Owner) delete MenuBar;
   Done();
+  Platform.SetResizeHandler({});
 }
 
 void TProgram::Init() {
@@ -42,6 +44,12 @@ void TProgram::InitDeskTop() {
 void TProgram::InitStatusLine() {}
 
 void TProgram::InitMenuBar() {}
+
+void TProgram::ScreenResized() {
+  const TScreenBuffer& screen = Platform.Screen();
+  ChangeBounds({0, 0, screen.Width(), screen.Height()});
+  Redraw();
+}
 
 void TProgram::GetEvent(TEvent& event) {
   if (Pending.What != evNothing) {

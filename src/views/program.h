@@ -35,6 +35,11 @@ class TProgram : public TGroup {
   /// Hooks for the program: set StatusLine / MenuBar. The base makes none.
   virtual void InitStatusLine();
   virtual void InitMenuBar();
+  /// Lays the views out for the screen model's size and draws them all:
+  /// the menu bar on the top row, the status line on the bottom row, the
+  /// desktop between; windows keep their size and place. The platform runs
+  /// it after the terminal changed size.
+  void ScreenResized();
 
   /// The event source: the posted event first, else the next mouse event,
   /// else the next key; with none, Idle runs, the screen is flushed and the

@@ -28,6 +28,7 @@ TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* item
 
 TStatusLine::TStatusLine(const TRect& bounds, TStatusDef* defs) : TView(bounds), Defs(defs) {
   Options |= ofPreProcess;
+  GrowMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
 }
 
 TStatusLine::~TStatusLine() {

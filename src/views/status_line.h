@@ -30,8 +30,8 @@ TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uin
 TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
                          TStatusDef* next = nullptr);
 
-/// The bottom row. A key press equal to an entry's key (tried in order,
-/// the command enabled) becomes that command in place. A mouse press tracks
+/// The bottom row (it stays there as the screen's size changes). A key press equal to an entry's
+/// key (tried in order, the command enabled) becomes that command in place. A mouse press tracks
 /// the entry under the pointer while held; releasing on an enabled entry
 /// posts its command. Owns its definitions.
 class TStatusLine : public TView {

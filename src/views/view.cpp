@@ -159,6 +159,15 @@ void TView::ChangeBounds(const TRect& bounds) {
   Size = {bounds.B.X - bounds.A.X, bounds.B.Y - bounds.A.Y};
 }
 
+TRect TView::CalcBounds(TPoint delta) const {
+  TRect bounds = GetBounds();
+  if (GrowMode & gfGrowLoX) bounds.A.X += delta.X;
+  if (GrowMode & gfGrowLoY) bounds.A.Y += delta.Y;
+  if (GrowMode & gfGrowHiX) bounds.B.X += delta.X;
+  if (GrowMode & gfGrowHiY) bounds.B.Y += delta.Y;
+  return bounds;
+}
+
 void* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* info) {
   if (!receiver) return nullptr;
   TEvent event;

@@ -33,6 +33,16 @@ enum : std::uint16_t {
   ofBuffered = 0x040,
 };
 
+/// How a view follows a change of its owner's size (TView::GrowMode): each
+/// flag moves one edge by the change, so a view with none keeps its size
+/// and place.
+enum : std::uint8_t {
+  gfGrowLoX = 0x01,  ///< the left edge
+  gfGrowLoY = 0x02,  ///< the top edge
+  gfGrowHiX = 0x04,  ///< the right edge
+  gfGrowHiY = 0x08,  ///< the bottom edge
+};
+
 /// Attribute of a cell under a shadow.
 inline constexpr std::uint8_t ShadowAttr = 0x08;
 
@@ -55,6 +65,7 @@ class TView {
   std::uint16_t Options = 0;
   std::uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
   std::uint16_t HelpCtx = hcNoContext;
+  std::uint8_t GrowMode = 0;
 
   /// Draws the whole view; the base fills it with blanks.
   virtual void Draw();
@@ -109,6 +120,9 @@ class TView {
   void MoveTo(int x, int y);
   void Locate(const TRect& bounds);
   virtual void ChangeBounds(const TRect& bounds);
+  /// The bounds the view takes when its owner's size changes by `delta`,
+  /// as its GrowMode says.
+  TRect CalcBounds(TPoint delta) const;
 
   /// Writes `h` rows of `w` cells from `buf` (row after row) at (x, y).
   void WriteBuf(int x, int y, int w, int h, const TCell* buf);
