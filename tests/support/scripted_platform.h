@@ -22,7 +22,6 @@ class TScriptedPlatform : public TPlatform {
   bool GetMouseEvent(TEvent& event) override;
   bool GetKeyEvent(TEvent& event) override;
   void WaitForInput() override;
-  std::int64_t Ticks() const override { return ticks_; }
 
   void AdvanceTicks(std::int64_t ticks) { ticks_ += ticks; }
   int Flushes() const { return flushes_; }

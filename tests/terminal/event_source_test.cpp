@@ -132,7 +132,6 @@ class TScriptedPlatform : public TPlatform {
     decoder_.Feed(chunks_[next_++], clock_.NowMs(), inputs);
     for (const TInput& input : inputs) events_.Put(input);
   }
-  std::int64_t Ticks() const override { return events_.Ticks(); }
 
  private:
   std::vector<std::string> chunks_;

@@ -89,19 +89,20 @@ TEST_F(TProbeSession, KeysAndMouseArriveDecoded) {
   }
 }
 
-TEST_F(TProbeSession, DevicePromptWaitsForEnterAndPutsTheRowBack) {
-  Pty.Send("e");
-  ASSERT_TRUE(Pty.WaitForText("Device error 005", 24)) << Pty.ScreenText();
-  std::string row = Pty.RowText(24);
-  EXPECT_NE(row.find("Enter Retry  Esc Cancel"), std::string::npos) << row;
-  int enter = static_cast<int>(row.find("Enter"));
-  EXPECT_EQ(Pty.Cell(enter, 24).Fg, 4);
-  EXPECT_EQ(Pty.Cell(enter, 24).Bg, 7);
-  EXPECT_EQ(Pty.Cell(enter + 5, 24).Fg, 0);
-  Pty.Send("x\r");
-  ASSERT_TRUE(Pty.WaitForText("RETRY 1", 6)) << Pty.ScreenText();
-  EXPECT_EQ(Pty.RowText(24), std::string(80, ' '));
-  EXPECT_EQ(Pty.Cell(0, 24).Bg, 0);
+TEST_F(TProbeSession, RowPromptRetriesOnEnterFailsOnEscAndPutsTheRowBack) {
+  struct TCase {
+    const char* Keys;
+    const char* Answer;
+  };
+  for (const TCase& c : {TCase{"x\r", "RETRY 1"}, TCase{"y\x1b", "RETRY 0"}}) {
+    Pty.Send("e");
+    ASSERT_TRUE(Pty.WaitForText("ASK", 24)) << Pty.ScreenText();
+    EXPECT_EQ(Pty.Cell(0, 24).Bg, 1);
+    Pty.Send(c.Keys);
+    ASSERT_TRUE(Pty.WaitForText(c.Answer, 6)) << c.Answer << "\n" << Pty.ScreenText();
+    EXPECT_EQ(Pty.RowText(24), std::string(80, ' '));
+    EXPECT_EQ(Pty.Cell(0, 24).Bg, 0);
+  }
 }
 
 TEST_F(TProbeSession, SigtermAndHangupGiveTheTerminalBack) {
