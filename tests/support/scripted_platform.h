@@ -4,12 +4,9 @@
 #include <deque>
 #include <string>
 
+#include "script_end.h"
 #include "terminal/key_codes.h"
 #include "terminal/platform.h"
-
-/// Thrown by WaitForInput once the script is used up: it ends the modal
-/// loop under test.
-struct TScriptEnd {};
 
 /// A platform whose events the test pushes, in order, on a screen model of
 /// its own, with a tick count that moves only when the test says so.
