@@ -10,7 +10,12 @@
 /// terminal's character set, so no byte of a text reaches the terminal as a
 /// control character; lines end with an explicit CR LF.
 namespace Console {
-/// The descriptor console text goes to (the terminal, opened by the tty).
+/// Writes all of the bytes to the terminal; false (errno set) on failure.
+using TWriter = bool (*)(std::string_view bytes);
+/// Console text goes through `writer` (the terminal layer installs the
+/// tty's).
+void SetWriter(TWriter writer);
+/// Console text goes to a plain descriptor (a file, a pipe); -1: nowhere.
 void SetOutput(int fd);
 /// The terminal's character set and colours (UTF-8 and sixteen colours
 /// until set).

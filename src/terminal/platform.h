@@ -26,9 +26,6 @@ class TPlatform {
   /// Blocks until input arrives or the next timer tick is due, so that
   /// a following GetMouseEvent / GetKeyEvent may yield something.
   virtual void WaitForInput() = 0;
-  /// Timer ticks (55 ms) since start.
-  virtual std::int64_t Ticks() const = 0;
-
   /// What runs when the terminal has changed size, once the screen model
   /// has the new size and before it is sent: the views lay themselves out
   /// for it and draw. Empty: nothing runs.
