@@ -1,11 +1,11 @@
 // Bytes the renderer sends for a launcher-like 80x25 screen: the first frame
 // against a plain left-to-right write, and a 40-cell highlight moving one
-// row down.
+// row down; in UTF-8 with sixteen and with 24-bit colours, and on an ASCII
+// terminal with DEC line drawing.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "runtime/cp437.h"
+#include "runtime/terminal_kind.h"
 #include "terminal/renderer.h"
 
 namespace {
@@ -49,37 +49,62 @@ void DrawScreen(TScreenBuffer& screen, int highlightRow) {
 }
 
 // Glyph bytes of every cell plus the full SGR at every change of colour.
-std::size_t PlainWriteBytes(const TScreenBuffer& screen) {
+std::size_t PlainWriteBytes(const TScreenBuffer& screen, const TTerminalKind& kind) {
   std::size_t bytes = 0;
   int attr = -1;
   for (int y = 0; y < screen.Height(); ++y)
     for (int x = 0; x < screen.Width(); ++x) {
       TCell cell = screen.At(x, y);
-      if (cell.Attr != attr) bytes += SgrForAttribute(cell.Attr).size();
+      if (cell.Attr != attr) bytes += SgrForAttribute(cell.Attr, kind.Colours).size();
       attr = cell.Attr;
-      bytes += std::strlen(Cp437Utf8(cell.Char));
+      bytes += kind.Glyphs[cell.Char].Length;
     }
   return bytes;
+}
+
+struct TFigures {
+  std::size_t First;
+  std::size_t Plain;
+  std::size_t Move;
+};
+
+TFigures Measure(const TTerminalKind& kind) {
+  TScreenBuffer screen(Width, Height);
+  TTerminalImage shown(Width, Height);
+  DrawScreen(screen, 5);
+  TFigures figures;
+  figures.Plain = PlainWriteBytes(screen, kind);
+  figures.First = Render(screen, shown, kind).size();
+  // The highlight spans 39 cells of entry colour and the divider: 40 cells.
+  DrawScreen(screen, 6);
+  figures.Move = Render(screen, shown, kind).size();
+  return figures;
+}
+
+// Prints one terminal's figures; true when they meet the targets.
+bool Report(const char* name, const TTerminalKind& kind, std::size_t moveTarget) {
+  TFigures figures = Measure(kind);
+  double ratio = static_cast<double>(figures.First) / static_cast<double>(figures.Plain);
+  std::printf("%s: first frame %zu bytes, plain write %zu bytes, ratio %.3f (target <= 1.3)\n",
+              name, figures.First, figures.Plain, ratio);
+  std::printf("%s: highlight one row down %zu bytes (target <= %zu)\n", name, figures.Move,
+              moveTarget);
+  return ratio <= 1.3 && figures.Move <= moveTarget;
 }
 
 }  // namespace
 
 int main() {
-  TScreenBuffer screen(Width, Height);
-  TTerminalImage shown(Width, Height);
-  DrawScreen(screen, 5);
-  std::size_t plain = PlainWriteBytes(screen);
-  std::size_t first = Render(screen, shown).size();
-  double ratio = static_cast<double>(first) / static_cast<double>(plain);
-
-  // The highlight spans 39 cells of entry colour and the divider: 40 cells.
-  DrawScreen(screen, 6);
-  std::size_t move = Render(screen, shown).size();
-
-  bool ok = ratio <= 1.3 && move <= 120;
-  std::printf("first frame: %zu bytes, plain write %zu bytes, ratio %.3f (target <= 1.3)\n", first,
-              plain, ratio);
-  std::printf("highlight one row down: %zu bytes (target <= 120)\n", move);
+  TTerminalKind sixteen;
+  TTerminalKind trueColour;
+  trueColour.Colours = TColourMode::TrueColour;
+  TTerminalKind ascii;
+  ascii.Glyphs = TGlyphEncoding::ForCodeset(ProbeCodeset("ANSI_X3.4-1968"));
+  // A move changes the pen four times; each 24-bit change carries up to
+  // 16 bytes more than a sixteen-colour one.
+  bool ok = Report("UTF-8, sixteen colours", sixteen, 110);
+  ok = Report("UTF-8, 24-bit colour", trueColour, 110 + 4 * 16) && ok;
+  ok = Report("ASCII with line drawing, sixteen colours", ascii, 110) && ok;
   std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
   return ok ? 0 : 1;
 }

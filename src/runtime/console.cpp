@@ -79,16 +79,18 @@ std::uint8_t TextAttr() {
 }
 
 void Write(std::string_view bytes) {
-  // The screen's own output may have changed autowrap, the pen and the G0
-  // character set since the last write: autowrap and the attribute set last
-  // go out before every text, and the character set as each glyph needs it.
+  // The screen's own output may have changed autowrap and the pen since the
+  // last write: both go out before every text. The G0 character set is
+  // ASCII between the screen's frames and after a child (the tty resets it
+  // on taking the terminal back); line drawing is switched on as glyphs
+  // need it and off again at the end.
   // Nothing here allocates: the fatal-error report of exhausted memory
   // comes through this path.
   TConsoleBuffer out;
   out.Append("\x1b[?7h");
   char sgr[MaxSgrLength];
   out.Append({sgr, FormatSgr(sgr, Attribute, Kind.Colours)});
-  TCharSet charSet = TCharSet::Unknown;
+  TCharSet charSet = TCharSet::Ascii;
   for (unsigned char byte : bytes) {
     const TGlyph& glyph = Kind.Glyphs[byte];
     out.Append(SelectCharSet(glyph, charSet));

@@ -31,6 +31,8 @@ TGlyphEncoding TGlyphEncoding::Utf8() {
     const char* utf8 = Cp437Utf8(static_cast<unsigned char>(byte));
     glyph.Length = static_cast<std::uint8_t>(std::strlen(utf8));
     std::memcpy(glyph.Bytes, utf8, glyph.Length);
+    if (glyph.Length == 1)
+      glyph.Needs = SingleByte(static_cast<unsigned char>(utf8[0]), TGlyph::Ascii).Needs;
   }
   return encoding;
 }

@@ -27,7 +27,9 @@ using TCodesetBytes = std::array<int, 256>;
 /// DEL, 0x80-0x9F).
 class TGlyphEncoding {
  public:
-  /// Every glyph as its UTF-8 form; G0 is never switched.
+  /// Every glyph as its UTF-8 form. The program itself never selects the
+  /// line-drawing set here, but a child may leave it in: the bytes that
+  /// differ between the sets still ask for ASCII.
   static TGlyphEncoding Utf8();
   /// A character set other than UTF-8: the glyph as the set's own byte where
   /// `codeset` has one that is no control, else through DEC special graphics

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/cp437.h"
 #include "terminal/cursor_moves.h"
 
 namespace {
 
 class TRenderer {
  public:
-  TRenderer(const TScreenBuffer& model, TTerminalImage& shown)
+  TRenderer(const TScreenBuffer& model, TTerminalImage& shown, const TTerminalKind& kind)
       : Model(model),
         Shown(shown),
+        Kind(kind),
         Width(std::min(model.Width(), shown.Width)),
         Height(std::min(model.Height(), shown.Height)) {}
 
@@ -32,6 +32,10 @@ class TRenderer {
     Shown.CursorShown = shown;
   }
 
+  // Between frames the terminal stays in ASCII, so that what comes next
+  // (console text, a child, the shell after the end) reads as text.
+  void LeaveLineDrawing() { Out += LeaveGraphics(Shown.CharSet); }
+
   std::string Take() { return std::move(Out); }
 
  private:
@@ -44,7 +48,9 @@ class TRenderer {
     if (!continues) Move(x, y);
     TCell cell = Model.At(x, y);
     SetAttr(cell.Attr);
-    Out += Cp437Utf8(cell.Char);
+    const TGlyph& glyph = Kind.Glyphs[cell.Char];
+    Out += SelectCharSet(glyph, Shown.CharSet);
+    Out.append(glyph.Bytes, glyph.Length);
     Shown.Set(x, y, cell);
     cursor = {x + 1, y};
   }
@@ -65,31 +71,26 @@ class TRenderer {
     for (int gap = from.X; gap < x; ++gap) {
       TCell cell = Model.At(gap, y);
       if (!Shown.Shows(gap, y, cell) || cell.Attr != Shown.Attr) return false;
-      bytes += Cp437Utf8(cell.Char);
+      const TGlyph& glyph = Kind.Glyphs[cell.Char];
+      TCharSet charSet = Shown.CharSet;
+      if (!SelectCharSet(glyph, charSet).empty()) return false;
+      bytes.append(glyph.Bytes, glyph.Length);
       if (bytes.size() >= limit) return false;
     }
     return true;
   }
 
+  // Only the half of the pen that changes goes out; an unknown pen may hold
+  // anything a child left (bold, reverse) and is reset.
   void SetAttr(std::uint8_t attr) {
-    if (Shown.Attr == attr) return;
-    int fg = SgrForeground(attr & 0x0F);
-    int bg = SgrBackground(attr >> 4);
-    if (Shown.Attr < 0) {
-      // The pen may hold anything a child left (bold, reverse): reset it.
-      Out += "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
-    } else if ((Shown.Attr & 0xF0) == (attr & 0xF0)) {
-      Out += "\x1b[" + std::to_string(fg) + "m";
-    } else if ((Shown.Attr & 0x0F) == (attr & 0x0F)) {
-      Out += "\x1b[" + std::to_string(bg) + "m";
-    } else {
-      Out += "\x1b[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
-    }
+    char sgr[MaxSgrLength];
+    Out.append(sgr, FormatSgrChange(sgr, Shown.Attr, attr, Kind.Colours));
     Shown.Attr = attr;
   }
 
   const TScreenBuffer& Model;
   TTerminalImage& Shown;
+  const TTerminalKind& Kind;
   int Width;
   int Height;
   std::string Out;
@@ -97,9 +98,10 @@ class TRenderer {
 
 }  // namespace
 
-std::string Render(TScreenBuffer& model, TTerminalImage& shown) {
-  TRenderer renderer(model, shown);
+std::string Render(TScreenBuffer& model, TTerminalImage& shown, const TTerminalKind& kind) {
+  TRenderer renderer(model, shown, kind);
   renderer.SendCells();
+  renderer.LeaveLineDrawing();
   renderer.PlaceCursor();
   model.ClearDrawn();
   return renderer.Take();

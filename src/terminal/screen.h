@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,11 +22,15 @@ class TScreenBuffer {
   TScreenBuffer(int width, int height)
       : Cols(width), Rows(height), Cells(width * height), DrawnMarks(width * height, true) {}
 
-  /// Takes a new size: every cell blank and drawn, for the views to paint.
+  /// Takes a new size: the cells that still fit keep what they hold, new
+  /// ones are blank, and every cell counts as drawn.
   void Resize(int width, int height) {
+    std::vector<TCell> resized(width * height);
+    for (int y = 0; y < std::min(height, Rows); ++y)
+      for (int x = 0; x < std::min(width, Cols); ++x) resized[y * width + x] = At(x, y);
     Cols = width;
     Rows = height;
-    Cells.assign(width * height, TCell{});
+    Cells = std::move(resized);
     DrawnMarks.assign(width * height, true);
   }
 

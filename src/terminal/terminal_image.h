@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include "runtime/glyph_encoding.h"
 #include "terminal/screen.h"
 
 /// What the terminal is known to show: a grid of cells, each known or not,
-/// and the state of its cursor and pen. After a child program or a resize
-/// nothing is known.
+/// and the state of its cursor, its pen and its G0 character set. After a
+/// child program or a resize nothing is known.
 class TTerminalImage {
  public:
   TTerminalImage(int width, int height) { Resize(width, height); }
@@ -24,6 +25,7 @@ class TTerminalImage {
     CursorKnown = false;
     Attr = -1;
     CursorShown = -1;
+    CharSet = TCharSet::Unknown;
   }
   bool Shows(int x, int y, TCell cell) const {
     return Known[y * Width + x] && Cells[y * Width + x] == cell;
@@ -43,4 +45,5 @@ class TTerminalImage {
   bool CursorKnown = false;
   int Attr = -1;         ///< attribute of the pen, -1 unknown
   int CursorShown = -1;  ///< 1 shown, 0 hidden, -1 unknown
+  TCharSet CharSet = TCharSet::Unknown;
 };

@@ -15,11 +15,14 @@ void GiveBackAtExit() {
 
 TTerminalPlatform::TTerminalPlatform() : TTerminalPlatform(OpenTerminal()) {}
 
-TTerminalPlatform::TTerminalPlatform(int ttyFd) : Tty(ttyFd), Session(Tty, Clock) {
+TTerminalPlatform::TTerminalPlatform(int ttyFd)
+    : Tty(ttyFd), Session(Tty, Clock, ProbeTerminalKind()) {
   static bool registered = false;
   if (!registered) AtExit(GiveBackAtExit);
   registered = true;
   Console::SetWriter(TTty::Send);
+  Console::SetKind(Session.Kind());
+  Session.SetResizeHandler([this] { Resized(); });
   InstallSignalHandlers();
   TTty::Enter(true);
   Session.CursorHidden();

@@ -14,15 +14,16 @@ namespace {
 
 }  // namespace
 
-TTerminalSession::TTerminalSession(TTerminalIo& io, const TClock& clock)
+TTerminalSession::TTerminalSession(TTerminalIo& io, const TClock& clock, const TTerminalKind& kind)
     : Io(io),
       Clock(clock),
+      Shows(kind),
       Model(io.Size().X, io.Size().Y),
       Image(Model.Width(), Model.Height()),
       Events(clock) {}
 
 void TTerminalSession::Flush() {
-  Send(Render(Model, Image));
+  Send(Render(Model, Image, Shows));
 }
 
 void TTerminalSession::Send(std::string_view bytes) {
@@ -64,11 +65,17 @@ void TTerminalSession::Decoded() {
 
 void TTerminalSession::HandleSignals() {
   unsigned reports = Io.TakeSignals();
-  if (reports & sgResized) {
-    TPoint size = Io.Size();
-    Image.Resize(size.X, size.Y);
-  }
+  if (reports & sgResized) Resize();
   if (reports) Repaint(reports & sgResized);
+}
+
+// The model takes the terminal's new size and the views paint it again.
+void TTerminalSession::Resize() {
+  TPoint size = Io.Size();
+  Image.Resize(size.X, size.Y);
+  if (size.X == Model.Width() && size.Y == Model.Height()) return;
+  Model.Resize(size.X, size.Y);
+  Resized();
 }
 
 // Paints the whole model again; after a resize on a cleared screen, as the

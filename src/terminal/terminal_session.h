@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/terminal_kind.h"
 #include "terminal/clock.h"
 #include "terminal/event_source.h"
 #include "terminal/key_decoder.h"
@@ -18,7 +19,8 @@
 /// the process with the error's number.
 class TTerminalSession : public TPlatform {
  public:
-  TTerminalSession(TTerminalIo& io, const TClock& clock);
+  /// A session on a terminal that shows what `kind` says.
+  TTerminalSession(TTerminalIo& io, const TClock& clock, const TTerminalKind& kind);
 
   TScreenBuffer& Screen() override { return Model; }
   void Flush() override;
@@ -31,6 +33,8 @@ class TTerminalSession : public TPlatform {
   /// Nothing on the terminal is known any more (after a child program):
   /// cells drawn afterwards are sent in full, the pen is reset.
   void ForgetPicture() { Image.Forget(); }
+  /// What the terminal shows, as the session was given it.
+  const TTerminalKind& Kind() const { return Shows; }
   /// The terminal's cursor is hidden now (the tty hid it when it took over).
   void CursorHidden() { Image.CursorShown = 0; }
 
@@ -39,11 +43,13 @@ class TTerminalSession : public TPlatform {
   void ReadInput();
   void Decoded();
   void HandleSignals();
+  void Resize();
   void Repaint(bool clear);
   void Send(std::string_view bytes);
 
   TTerminalIo& Io;
   const TClock& Clock;
+  TTerminalKind Shows;
   TScreenBuffer Model;
   TTerminalImage Image;
   TKeyDecoder Decoder;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/terminal_kind.h"
 #include "terminal/signals.h"
 #include "terminal/tty_write.h"
 
@@ -52,6 +53,13 @@ termios RawModes() {
 }  // namespace
 
 int OpenTerminal() {
+  // An editor's shell buffer and the like: nothing may reach it, not even
+  // the modes a full-screen program sets.
+  if (IsDumbTerminal(std::getenv("TERM"))) {
+    WriteFully(STDERR_FILENO,
+               "launcher: this terminal (TERM=dumb) cannot show a full-screen program\n");
+    std::exit(1);
+  }
   // Non-blocking: a write waits in poll, where a stop left over from cooked
   // mode is seen and undone, never inside the kernel.
   int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

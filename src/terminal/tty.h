@@ -5,9 +5,9 @@
 
 #include "terminal/terminal_io.h"
 
-/// Opens the terminal (/dev/tty, close-on-exec). Without one, writes one
-/// line on standard error and ends the process with status 1; call it
-/// before anything else.
+/// Opens the terminal (/dev/tty, close-on-exec). Without one, or when TERM
+/// says it is a dumb one, writes one line on standard error and ends the
+/// process with status 1; call it before anything else.
 int OpenTerminal();
 
 /// The terminal the program runs on: the only code that sets its modes,

@@ -54,7 +54,7 @@ TEST_F(TSignals, ResizeRepaintsThePicture) {
   std::size_t before = Pty->Output().size();
   Pty->Resize(100, 30);
   ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
-  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 29)) << Pty->ScreenText();
   EXPECT_EQ(Pty->Cell(2, 3).Bg, 2) << "the focus stays";
   EXPECT_NE(Pty->RowText(2).find("First"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());

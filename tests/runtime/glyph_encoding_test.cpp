@@ -25,12 +25,12 @@ bool IsControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0);
 }
 
-TEST(GlyphEncoding, Utf8IsTheGlyphsUtf8FormAndNeverSwitchesTheSet) {
+TEST(GlyphEncoding, Utf8IsTheGlyphsUtf8FormAndAsksForAsciiWhereTheSetsDiffer) {
   TGlyphEncoding utf8 = TGlyphEncoding::Utf8();
   for (int byte = 0; byte < 256; ++byte) {
     const TGlyph& glyph = utf8[static_cast<unsigned char>(byte)];
     EXPECT_EQ(Bytes(glyph), Cp437Utf8(static_cast<unsigned char>(byte))) << byte;
-    EXPECT_EQ(glyph.Needs, TGlyph::Any) << byte;
+    EXPECT_EQ(glyph.Needs, byte >= 0x5F && byte <= 0x7E ? TGlyph::Ascii : TGlyph::Any) << byte;
   }
 }
 

@@ -9,10 +9,20 @@
 
 namespace {
 
+const TTerminalKind Utf8;
+
+// An ASCII terminal (the C locale) with 24-bit colour.
+TTerminalKind AsciiTrueColour() {
+  TTerminalKind kind;
+  kind.Glyphs = TGlyphEncoding::ForCodeset(ProbeCodeset("ANSI_X3.4-1968"));
+  kind.Colours = TColourMode::TrueColour;
+  return kind;
+}
+
 // A 4x2 screen that the terminal shows in full after the first render.
 class RendererTest : public ::testing::Test {
  protected:
-  RendererTest() : Model(4, 2), Shown(4, 2) { Render(Model, Shown); }
+  RendererTest() : Model(4, 2), Shown(4, 2) { Render(Model, Shown, Utf8); }
   TScreenBuffer Model;
   TTerminalImage Shown;
 };
@@ -22,13 +32,13 @@ TEST(Renderer, FirstFrameWritesEveryCellInOneRunThroughTheWrap) {
   TTerminalImage shown(4, 2);
   model.Put(3, 1, TCell{'Z', 0x07});
   // The last cell leaves a pending wrap; the cursor move home cancels it.
-  EXPECT_EQ(Render(model, shown), "\x1b[H\x1b[0;37;40m       Z\x1b[H\x1b[?25l");
+  EXPECT_EQ(Render(model, shown, Utf8), "\x1b[H\x1b[0;37;40m       Z\x1b[H\x1b[?25l");
 }
 
 TEST_F(RendererTest, SendsOnlyDrawnCellsThatDiffer) {
-  EXPECT_EQ(Render(Model, Shown), "");
+  EXPECT_EQ(Render(Model, Shown, Utf8), "");
   Model.Put(1, 0, TCell{' ', 0x07});  // drawn, but the terminal shows it
-  EXPECT_EQ(Render(Model, Shown), "");
+  EXPECT_EQ(Render(Model, Shown, Utf8), "");
 }
 
 TEST_F(RendererTest, ChoosesShortMovesAndColourChanges) {
@@ -38,18 +48,18 @@ TEST_F(RendererTest, ChoosesShortMovesAndColourChanges) {
   } cases[] = {
       {{{{2, 1}, {'X', 0x07}}}, "\x1b[3G\nX\x1b[H"},  // column and line feed
       {{{{1, 0}, {' ', 0x1F}}}, " \x1b[97;44m \r"},   // rewriting one cell beats a move
-      {{{{0, 0}, {'a', 0x0F}}, {{1, 0}, {'b', 0x1F}}},
-       "\x1b[97ma\x1b[44mb\r"},  // one half of the pen at a time
-      {{{{3, 0}, {'c', 0x07}}, {{0, 1}, {'d', 0x07}}},
-       "   cd\x1b[H"},  // rewriting beats CHA; the run goes on across the wrap
+      {{{{0, 0}, {'A', 0x0F}}, {{1, 0}, {'B', 0x1F}}},
+       "\x1b[97mA\x1b[44mB\r"},  // one half of the pen at a time
+      {{{{3, 0}, {'C', 0x07}}, {{0, 1}, {'D', 0x07}}},
+       "   CD\x1b[H"},  // rewriting beats CHA; the run goes on across the wrap
       {{{{0, 1}, {0xB3, 0x4E}}}, "\n\x1b[93;41m\xe2\x94\x82\x1b[H"},  // glyph 179 as U+2502
   };
   for (const TCase& c : cases) {
     TScreenBuffer model(4, 2);
     TTerminalImage shown(4, 2);
-    Render(model, shown);
+    Render(model, shown, Utf8);
     for (const auto& [where, cell] : c.Cells) model.Put(where.X, where.Y, cell);
-    EXPECT_EQ(Render(model, shown), c.Bytes) << testing::PrintToString(c.Bytes);
+    EXPECT_EQ(Render(model, shown, Utf8), c.Bytes) << testing::PrintToString(c.Bytes);
   }
 }
 
@@ -65,37 +75,94 @@ TEST_F(RendererTest, ColoursAreExplicitAndNeverBold) {
   for (const TCase& c : cases) {
     TScreenBuffer model(1, 1);
     TTerminalImage shown(1, 1);
-    model.Put(0, 0, TCell{'x', c.Attr});
-    EXPECT_EQ(Render(model, shown), std::string("\x1b[H") + c.Pen + "x\r\x1b[?25l") << int(c.Attr);
+    model.Put(0, 0, TCell{'X', c.Attr});
+    EXPECT_EQ(Render(model, shown, Utf8), std::string("\x1b[H") + c.Pen + "X\r\x1b[?25l")
+        << int(c.Attr);
   }
 }
 
 TEST_F(RendererTest, AfterForgetDrawnCellsGoInFullAndOthersStay) {
   Shown.Forget();
   Model.Put(1, 1, TCell{' ', 0x07});
-  EXPECT_EQ(Render(Model, Shown), "\x1b[2;2H\x1b[0;37;40m \x1b[H\x1b[?25l");
+  EXPECT_EQ(Render(Model, Shown, Utf8), "\x1b[2;2H\x1b[0;37;40m \x1b[H\x1b[?25l");
 }
 
 TEST_F(RendererTest, CursorIsPlacedAndShownOnlyOnChange) {
   Model.SetCursor({2, 1}, true);
-  EXPECT_EQ(Render(Model, Shown), "\x1b[3G\n\x1b[?25h");
-  EXPECT_EQ(Render(Model, Shown), "");
+  EXPECT_EQ(Render(Model, Shown, Utf8), "\x1b[3G\n\x1b[?25h");
+  EXPECT_EQ(Render(Model, Shown, Utf8), "");
   Model.SetCursor({2, 1}, false);
-  EXPECT_EQ(Render(Model, Shown), "\x1b[?25l");
+  EXPECT_EQ(Render(Model, Shown, Utf8), "\x1b[?25l");
 }
 
 TEST(Renderer, CellsOutsideASmallerTerminalAreNotSent) {
   TScreenBuffer model(4, 2);
   TTerminalImage shown(2, 1);
-  EXPECT_EQ(Render(model, shown), "\x1b[H\x1b[0;37;40m  \r\x1b[?25l");
+  EXPECT_EQ(Render(model, shown, Utf8), "\x1b[H\x1b[0;37;40m  \r\x1b[?25l");
 }
 
-// Random frames rendered into libvterm must show exactly the model, whatever
-// moves, wraps and colour changes the renderer picked; also after a forget.
-TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
+// What libvterm shows for a DEC special graphics byte.
+char32_t DecGraphicsShown(char byte) {
+  switch (byte) {
+    case 'x': return U'\u2502';
+    case 'q': return U'\u2500';
+    case 'l': return U'\u250C';
+    case 'k': return U'\u2510';
+    case 'm': return U'\u2514';
+    case 'j': return U'\u2518';
+    case 't': return U'\u251C';
+    case 'u': return U'\u2524';
+    case 'v': return U'\u2534';
+    case 'w': return U'\u252C';
+    case 'n': return U'\u253C';
+    case 'a': return U'\u2592';
+    case '`': return U'\u25C6';
+    case '~': return U'\u00B7';
+    case '}': return U'\u00A3';
+    case '{': return U'\u03C0';
+    case 'g': return U'\u00B1';
+    case 'z': return U'\u2A7E';
+    case 'y': return U'\u2A7D';
+    case 'f': return U'\u00B0';
+    default: return 0;
+  }
+}
+
+// The character a cell must show: its glyph in UTF-8, else the ASCII or
+// line-drawing byte its glyph went out as.
+char32_t Expected(const TTerminalKind& kind, std::uint8_t byte, bool utf8) {
+  if (utf8) return Cp437CodePoint(byte);
+  const TGlyph& glyph = kind.Glyphs[byte];
+  if (glyph.Needs == TGlyph::Graphics) return DecGraphicsShown(glyph.Bytes[0]);
+  return static_cast<unsigned char>(glyph.Bytes[0]);
+}
+
+constexpr std::uint32_t VgaRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The colour libvterm shows, as 0xRRGGBB for 24-bit colour or the palette
+// index plus 0x1000000.
+std::uint32_t Shown(const VTermColor& colour) {
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return 0x1000000 + colour.indexed.idx;
+  return static_cast<std::uint32_t>(colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue);
+}
+
+std::uint32_t Wanted(std::uint8_t colour, TColourMode mode) {
+  if (mode == TColourMode::TrueColour) return VgaRgb[colour];
+  return 0x1000000 + PcToAnsi[colour & 7] + (colour & 8);
+}
+
+// Random frames of random glyphs and attributes rendered into libvterm must
+// show exactly the model, whatever moves, wraps, colour changes and
+// character set switches the renderer picked; also after a forget, with the
+// terminal left in the line-drawing set as a child may leave it.
+void CheckRandomFrames(const TTerminalKind& kind, bool utf8) {
   constexpr int Width = 20, Height = 6;
   VTerm* vt = vterm_new(Height, Width);
-  vterm_set_utf8(vt, 1);
+  vterm_set_utf8(vt, utf8 ? 1 : 0);
   VTermScreen* screen = vterm_obtain_screen(vt);
   vterm_screen_reset(screen, 1);
   TScreenBuffer model(Width, Height);
@@ -107,22 +174,28 @@ TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
       int x = static_cast<int>(random() % Width), y = static_cast<int>(random() % Height);
       int run = static_cast<int>(random() % 8) + 1;
       TCell cell{static_cast<std::uint8_t>(random() % 256),
-                 static_cast<std::uint8_t>(random() % 4 == 0 ? 0x1F : 0x30)};
+                 static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 256 : 0x30)};
       for (int k = 0; k < run; ++k) model.Put(x + k, y, cell);
     }
     if (frame % 50 == 49) {
+      vterm_input_write(vt, "\x1b(0", 3);
       shown.Forget();
       model.MarkAllDrawn();
     }
     model.SetCursor({static_cast<int>(random() % Width), static_cast<int>(random() % Height)},
                     false);
-    std::string bytes = Render(model, shown);
+    std::string bytes = Render(model, shown, kind);
     vterm_input_write(vt, bytes.data(), bytes.size());
     for (int y = 0; y < Height; ++y)
       for (int x = 0; x < Width; ++x) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen, VTermPos{y, x}, &cell);
-        ASSERT_EQ(cell.chars[0], Cp437CodePoint(model.At(x, y).Char))
+        TCell want = model.At(x, y);
+        ASSERT_EQ(cell.chars[0], Expected(kind, want.Char, utf8))
+            << "frame " << frame << " at " << x << "," << y;
+        ASSERT_EQ(Shown(cell.fg), Wanted(want.Attr & 0x0F, kind.Colours))
+            << "frame " << frame << " at " << x << "," << y;
+        ASSERT_EQ(Shown(cell.bg), Wanted(want.Attr >> 4, kind.Colours))
             << "frame " << frame << " at " << x << "," << y;
         ASSERT_FALSE(cell.attrs.bold);
       }
@@ -132,6 +205,48 @@ TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
     ASSERT_EQ(cursor.row, model.CursorPos().Y);
   }
   vterm_free(vt);
+}
+
+TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
+  CheckRandomFrames(Utf8, true);
+}
+
+TEST(Renderer, AsciiTerminalWithTrueColourShowsTheModelAfterRandomFrames) {
+  CheckRandomFrames(AsciiTrueColour(), false);
+}
+
+TEST(Renderer, LineDrawingSetIsSwitchedOnlyWhereAGlyphNeedsIt) {
+  TTerminalKind kind = AsciiTrueColour();
+  kind.Colours = TColourMode::Sixteen;
+  TScreenBuffer model(6, 1);
+  TTerminalImage shown(6, 1);
+  const std::uint8_t row[] = {0xC9, 0xCD, 'G', 0xB3, 'a', 'b'};
+  for (int x = 0; x < 6; ++x) model.Put(x, 0, TCell{row[x], 0x07});
+  // G reads the same in both sets: no switch before it.
+  EXPECT_EQ(Render(model, shown, kind), "\x1b[H\x1b[0;37;40m\x1b(0lqGx\x1b(Bab\r\x1b[?25l");
+  shown.Forget();
+  model.Put(2, 0, TCell{'G', 0x07});
+  EXPECT_EQ(Render(model, shown, kind), "\x1b[1;3H\x1b[0;37;40mG\r\x1b[?25l");
+  shown.Forget();
+  model.Put(4, 0, TCell{'a', 0x07});
+  EXPECT_EQ(Render(model, shown, kind), "\x1b[1;5H\x1b[0;37;40m\x1b(Ba\r\x1b[?25l");
+  // A gap of line glyphs is not rewritten while the ASCII set is in.
+  model.Put(0, 0, TCell{'G', 0x07});
+  model.Put(4, 0, TCell{'b', 0x07});
+  EXPECT_EQ(Render(model, shown, kind), "G\x1b[5Gb\r");
+}
+
+TEST_F(RendererTest, TrueColourSendsOnlyTheChangedHalf) {
+  TTerminalKind kind;
+  kind.Colours = TColourMode::TrueColour;
+  TScreenBuffer model(2, 1);
+  TTerminalImage shown(2, 1);
+  model.Put(0, 0, TCell{' ', 0x30});
+  model.Put(1, 0, TCell{' ', 0x3E});
+  EXPECT_EQ(Render(model, shown, kind),
+            "\x1b[H\x1b[0;38;2;0;0;0;48;2;0;170;170m \x1b[38;2;255;255;85m \r\x1b[?25l");
+  model.Put(1, 0, TCell{' ', 0x2E});
+  EXPECT_EQ(Render(model, shown, kind), "\x1b[C\x1b[48;2;0;170;0m \r");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class TerminalSessionTest : public ::testing::Test {
 
   TFakeClock Clock;
   TScriptedTerminal Terminal{Clock};
-  TTerminalSession Session{Terminal, Clock};
+  TTerminalSession Session{Terminal, Clock, TTerminalKind{}};
 };
 
 TEST_F(TerminalSessionTest, LoneEscWaitsFiftyMillisecondsAndSplitSequencesStillDecode) {
@@ -53,7 +53,7 @@ TEST_F(TerminalSessionTest, LoneEscWaitsFiftyMillisecondsAndSplitSequencesStillD
   for (const TCase& c : cases) {
     TFakeClock clock;
     TScriptedTerminal terminal(clock);
-    TTerminalSession session(terminal, clock);
+    TTerminalSession session(terminal, clock, TTerminalKind{});
     for (const auto& [at, bytes] : c.Chunks) terminal.Input(at, bytes);
     TEvent event;
     while (!session.GetKeyEvent(event)) session.WaitForInput();
@@ -102,6 +102,26 @@ TEST_F(TerminalSessionTest, ContinueRepaintsAndResizeRepaintsOnACleanScreen) {
   }
 }
 
+TEST_F(TerminalSessionTest, ANewSizeGoesToTheModelAndTheViewsPaintItBeforeItIsSent) {
+  ShowCell();
+  std::vector<TPoint> sizes;
+  Session.SetResizeHandler([&] {
+    TScreenBuffer& model = Session.Screen();
+    sizes.push_back({model.Width(), model.Height()});
+    model.Put(model.Width() - 1, model.Height() - 1, TCell{'Z', 0x70});
+  });
+  Terminal.Signal(Clock.NowMs() + 10, sgResized, {100, 30});
+  Terminal.Signal(Clock.NowMs() + 20, sgResized, {100, 30});  // the same size again
+  Session.WaitForInput();
+  std::string output = Terminal.TakeOutput();
+  EXPECT_EQ(sizes, (std::vector<TPoint>{{100, 30}}));
+  EXPECT_EQ(output.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;37;40m ", 0), 0u);
+  EXPECT_EQ(std::count(output.begin(), output.end(), ' '), 100 * 30 - 1);
+  EXPECT_NE(output.find("\x1b[30;47mZ"), std::string::npos);
+  Session.WaitForInput();
+  EXPECT_EQ(sizes.size(), 1u);
+}
+
 TEST_F(TerminalSessionTest, AfterAChildEveryCellDrawnIsSentInFullWithTheCursorPlaced) {
   ShowCell();
   Session.Screen().Put(0, 0, TCell{'A', 0x1F});
@@ -117,7 +137,7 @@ TEST(TerminalSession, TerminalThatGoesAwayEndsWithTheErrorsNumber) {
   for (int error : {EIO, EINVAL}) {
     TFakeClock clock;
     TScriptedTerminal terminal(clock);
-    TTerminalSession session(terminal, clock);
+    TTerminalSession session(terminal, clock, TTerminalKind{});
     terminal.Vanish(5, error);
     EXPECT_EXIT(session.WaitForInput(), ::testing::ExitedWithCode(error), "") << error;
   }
