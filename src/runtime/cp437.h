@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "runtime/sgr_colours.h"
-
 /// The UTF-8 form of a code page 437 byte, NUL-terminated. Bytes 0 to 31
 /// give their PC glyphs (0 a blank) and 127 gives U+2302, so no byte ever
 /// maps to a control character.

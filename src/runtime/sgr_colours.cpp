@@ -32,7 +32,9 @@ class TSgrWriter {
   void Colour(std::uint8_t colour, bool background, TColourMode mode) {
     colour &= 0x0F;
     if (mode == TColourMode::Sixteen) {
-      Number(static_cast<unsigned>(background ? SgrBackground(colour) : SgrForeground(colour)));
+      // 30-37 and 90-97 for the foreground, ten more for the background.
+      int base = ((colour & 8) != 0 ? 90 : 30) + (background ? 10 : 0);
+      Number(static_cast<unsigned>(AnsiOrder[colour & 7] + base));
       return;
     }
     Text(background ? "48;2;" : "38;2;");
@@ -51,14 +53,6 @@ class TSgrWriter {
 };
 
 }  // namespace
-
-int SgrForeground(std::uint8_t colour) {
-  return AnsiOrder[colour & 7] + ((colour & 8) != 0 ? 90 : 30);
-}
-
-int SgrBackground(std::uint8_t colour) {
-  return SgrForeground(colour) + 10;
-}
 
 TColourMode ColourModeFor(const char* colorTerm) {
   if (colorTerm == nullptr) return TColourMode::Sixteen;

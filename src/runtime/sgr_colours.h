@@ -14,13 +14,6 @@ enum class TColourMode : std::uint8_t { Sixteen, TrueColour };
 /// colour ("truecolor" or "24bit"), else Sixteen.
 TColourMode ColourModeFor(const char* colorTerm);
 
-/// SGR parameter of a PC foreground colour 0-15 in sixteen colours (30-37,
-/// 90-97).
-int SgrForeground(std::uint8_t colour);
-/// SGR parameter of a PC background colour 0-15 in sixteen colours (40-47,
-/// 100-107).
-int SgrBackground(std::uint8_t colour);
-
 /// Longest SGR sequence these functions write
 /// ("\x1b[0;38;2;255;255;255;48;2;255;255;255m").
 inline constexpr std::size_t MaxSgrLength = 38;

@@ -21,15 +21,20 @@ std::string CatalogueLine(std::string_view launchName, std::string_view title) {
 }
 
 void TLauncherRun::Start(std::vector<std::string> argv, int timeoutMs) {
+  TPtyOptions options;
+  options.Argv = std::move(argv);
+  options.TimeoutMs = timeoutMs;
+  StartWith(std::move(options));
+}
+
+void TLauncherRun::StartWith(TPtyOptions options) {
   // Descriptors the test itself inherited are not the launcher's: keep them
   // from it, so that a child's list shows only what the launcher leaks.
   for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
-  TPtyOptions options;
-  options.Argv = std::move(argv);
+  if (options.Argv.empty()) options.Argv = {LAUNCHER_PATH};
   options.WorkDir = Dir.Path();
-  options.Env = {"CHILD_LOG=" + Dir.Path() + "/child.log",
-                 "RECORDER_LOG=" + Dir.Path() + "/runs.log"};
-  options.TimeoutMs = timeoutMs;
+  options.Env.push_back("CHILD_LOG=" + Dir.Path() + "/child.log");
+  options.Env.push_back("RECORDER_LOG=" + Dir.Path() + "/runs.log");
   Pty = std::make_unique<TPtyHarness>(options);
 }
 

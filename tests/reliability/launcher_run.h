@@ -27,6 +27,9 @@ class TLauncherRun : public ::testing::Test {
  protected:
   /// Starts argv (default: the launcher) in the directory.
   void Start(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
+  /// Starts as `options` say (no Argv: the launcher), in the directory and
+  /// with the logs' variables added to its Env.
+  void StartWith(TPtyOptions options);
   /// Starts, ends the key wait and waits for the games window.
   void Browse(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
   /// Waits until the games window has been drawn again after output offset

@@ -24,9 +24,23 @@ namespace {
 // ANSI colour index (SGR order) to PC colour number.
 constexpr int AnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The VGA text mode palette, as 0xRRGGBB.
+constexpr int VgaRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+int Rgb(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour)) return -1;
+  return colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+}
+
 int PcColour(const VTermColor& colour, bool foreground) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour)) return 7;
   if (VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
+  if (VTERM_COLOR_IS_RGB(&colour))
+    for (int pc = 0; pc < 16; ++pc)
+      if (VgaRgb[pc] == Rgb(colour)) return pc;
   if (!VTERM_COLOR_IS_INDEXED(&colour)) return foreground ? 7 : 0;
   int index = colour.indexed.idx;
   if (index < 16) return AnsiToPc[index % 8] + (index & 8);
@@ -74,7 +88,8 @@ std::string SgrMouse(int x, int y, int button, char final) {
 
 }  // namespace
 
-TPtyHarness::TPtyHarness(TPtyOptions options) : DefaultTimeoutMs(options.TimeoutMs) {
+TPtyHarness::TPtyHarness(TPtyOptions options)
+    : DefaultTimeoutMs(options.TimeoutMs), Latin1(options.Latin1) {
   Vt = vterm_new(options.Rows, options.Cols);
   vterm_set_utf8(Vt, 1);
   VtScreen = vterm_obtain_screen(Vt);
@@ -166,7 +181,15 @@ bool TPtyHarness::Pump(int waitMs) {
     ssize_t n;
     while ((n = read(Master, buffer, sizeof buffer)) > 0) {
       Received.append(buffer, static_cast<size_t>(n));
-      vterm_input_write(Vt, buffer, static_cast<size_t>(n));
+      std::string_view bytes(buffer, static_cast<size_t>(n));
+      // libvterm's own 8-bit mode shows bytes 0xA0-0xFF through US-ASCII:
+      // a Latin-1 terminal is a UTF-8 one fed each byte as its code point.
+      std::string latin1;
+      if (Latin1) {
+        for (unsigned char byte : bytes) AppendUtf8(latin1, byte);
+        bytes = latin1;
+      }
+      vterm_input_write(Vt, bytes.data(), bytes.size());
       gotData = true;
     }
   }
@@ -214,6 +237,8 @@ TPtyCell TPtyHarness::Cell(int x, int y) const {
   result.Char = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
   result.Fg = PcColour(cell.fg, true);
   result.Bg = PcColour(cell.bg, false);
+  result.FgRgb = Rgb(cell.fg);
+  result.BgRgb = Rgb(cell.bg);
   result.Bold = cell.attrs.bold != 0;
   return result;
 }

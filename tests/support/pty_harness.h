@@ -12,12 +12,16 @@ struct VTerm;
 struct VTermScreen;
 
 /// One screen cell as the terminal shows it. Colours are PC colour numbers
-/// (0 black, 1 blue, ... 15 white); the terminal's default colours read as
-/// 7 (foreground) and 0 (background).
+/// (0 black, 1 blue, ... 15 white), from a palette entry or from the exact
+/// VGA RGB value of the colour; the terminal's default colours read as 7
+/// (foreground) and 0 (background).
 struct TPtyCell {
   char32_t Char = U' ';
   int Fg = 7;
   int Bg = 0;
+  /// 0xRRGGBB of a colour that came as 24-bit RGB, else -1.
+  int FgRgb = -1;
+  int BgRgb = -1;
   bool Bold = false;
 };
 
@@ -30,6 +34,9 @@ struct TPtyOptions {
   int Cols = 80;
   int Rows = 25;
   int TimeoutMs = 10000;  ///< Default bound of every wait.
+  /// The terminal is an 8-bit ISO-8859-1 one, not UTF-8: every byte written
+  /// is one character (0xE9 is é), 0x80-0x9F are C1 controls.
+  bool Latin1 = false;
 };
 
 /// Runs a program in a pseudo-terminal and keeps an emulated screen of what
@@ -95,6 +102,7 @@ class TPtyHarness {
   void Reap(bool block);
 
   int DefaultTimeoutMs;
+  bool Latin1;
   int Master = -1;
   int Slave = -1;
   pid_t Child = -1;
