@@ -115,8 +115,9 @@ TEST_F(TerminalSessionTest, ANewSizeGoesToTheModelAndTheViewsPaintItBeforeItIsSe
   Session.WaitForInput();
   std::string output = Terminal.TakeOutput();
   EXPECT_EQ(sizes, (std::vector<TPoint>{{100, 30}}));
-  EXPECT_EQ(output.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;37;40m ", 0), 0u);
-  EXPECT_EQ(std::count(output.begin(), output.end(), ' '), 100 * 30 - 1);
+  // The cell that still fits keeps what it held.
+  EXPECT_EQ(output.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;44mA\x1b[37;40m ", 0), 0u);
+  EXPECT_EQ(std::count(output.begin(), output.end(), ' '), 100 * 30 - 2);
   EXPECT_NE(output.find("\x1b[30;47mZ"), std::string::npos);
   Session.WaitForInput();
   EXPECT_EQ(sizes.size(), 1u);
