@@ -36,6 +36,7 @@ void Send(std::string_view bytes, std::string_view where) {
 class TConsoleBuffer {
  public:
   void Append(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty view may have no data to copy
     if (Used + bytes.size() > sizeof Bytes) Flush();
     std::memcpy(Bytes + Used, bytes.data(), bytes.size());
     Used += bytes.size();
