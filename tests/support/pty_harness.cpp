@@ -150,10 +150,9 @@ void TPtyHarness::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(Master, bytes.data(), bytes.size());
     if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) {
-        Pump(10);  // the program is not reading; drain its output meanwhile
-        continue;
-      }
+      // The program is not reading: drain its output meanwhile, and give up
+      // once it has ended, as nothing will read the rest.
+      if ((errno == EINTR || errno == EAGAIN) && Pump(10)) continue;
       return;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
