@@ -83,6 +83,10 @@ void WriteLn() {
   Send("\r\n", "WriteLn");
 }
 
+void DefaultColours() {
+  Send("\x1b[0m", "DefaultColours");
+}
+
 void TextMode() {
   Send("\x1b[0m\x1b[?7h\x1b[?25h\x1b[2J\x1b[H", "TextMode");
 }

@@ -68,9 +68,12 @@ void Terminate(int status) {
 void FatalError(int errorNumber, std::string_view where) {
   int expected = 0;
   if (!ReportedError.compare_exchange_strong(expected, errorNumber)) _exit(expected);
+  // The exit handlers give the terminal back first: the line goes below the
+  // picture, and the shell after it gets the default colours.
   RunExitHandlers();
   WriteReport(errorNumber, where);
   Console::WriteLn();
+  Console::DefaultColours();
   _exit(errorNumber);
 }
 

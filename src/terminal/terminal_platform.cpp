@@ -8,7 +8,7 @@
 namespace {
 
 void GiveBackAtExit() {
-  TTty::Leave();
+  TTty::HandBack();
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // the session. When the job stops, takes the terminal back, shows
 // "JOB STOPPED" and waits for a line before it gives the terminal back and
 // continues the job. Writes the job's pid to job.pid in the current
-// directory, outlives a vanished terminal, and ends with the job's status
-// (128 + the signal when a signal ended it).
+// directory, outlives a vanished terminal, and when the job has ended writes
+// "shell$ " as a shell's prompt and ends with the job's status (128 + the
+// signal when a signal ended it).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
       if (errno == EINTR) continue;
       return 126;
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      Write(STDOUT_FILENO, "shell$ ");
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     tcsetpgrp(STDIN_FILENO, getpgrp());
     Write(STDOUT_FILENO, "JOB STOPPED\r\n");
     WaitForLine();

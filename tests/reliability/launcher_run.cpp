@@ -52,7 +52,8 @@ void TLauncherRun::ExpectOwnModes() const {
   EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
   EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
   EXPECT_FALSE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036}) EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
+  for (int mode : {1000, 1002, 1006, 1036, 2004})
+    EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
 }
 
 void TLauncherRun::ExpectGivenBack() const {
@@ -61,7 +62,8 @@ void TLauncherRun::ExpectGivenBack() const {
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ISIG);
   EXPECT_TRUE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036}) EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+  for (int mode : {1000, 1002, 1006, 1036, 2004})
+    EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
 }
 
 void TLauncherRun::ExitWithF10() {

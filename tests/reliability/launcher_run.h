@@ -33,9 +33,11 @@ class TLauncherRun : public ::testing::Test {
   /// `after` and stands on the screen.
   bool WaitForList(std::size_t after);
 
-  /// Raw input, no output processing, mouse tracking and meta-sends-escape.
+  /// Raw input, no output processing, mouse tracking, meta-sends-escape and
+  /// bracketed paste.
   void ExpectOwnModes() const;
-  /// The terminal's line editing, echo and signals back, mouse tracking off.
+  /// The terminal's line editing, echo and signals back, mouse tracking and
+  /// bracketed paste off, meta-sends-escape as it was.
   void ExpectGivenBack() const;
   /// F10 ends the launcher with status 0 and the terminal given back.
   void ExitWithF10();

@@ -1,8 +1,9 @@
 // A badly behaved game for hand-over tests. argv[1] says how it misbehaves:
 // "crash" (SIGSEGV), "raw" (leaves the terminal raw), "alternate" (switches
-// to the alternate screen and stays), "read" (logs the line it reads), and
-// anything else just ends. First it appends to the file named by CHILD_LOG
-// what it was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>",
+// to the alternate screen and stays), "read" (logs the line it reads),
+// "modes" (leaves behind every mode a game may set that changes how the
+// terminal draws or what its keys send), and anything else just ends. First it appends to the file
+// named by CHILD_LOG what it was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>",
 // shows "CHILD <how> READY" and reads one line from the terminal, so that a
 // test can look at the terminal while it runs; an interrupt ends it there.
 #include <dirent.h>
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   } else if (how == "alternate") {
     Show("\x1b[?1049h\x1b[2JALTERNATE");
+  } else if (how == "modes") {
+    // Scroll region rows 5-10, origin mode, insert mode, DEC line drawing in
+    // G0 and G1 with G1 shifted in, reverse screen, autowrap off, the kitty
+    // keyboard protocol (all keys as escape codes) and modifyOtherKeys 2.
+    Show("\x1b[5;10r\x1b[?6h\x1b[4h\x1b(0\x1b)0\x0e\x1b[?5h\x1b[?7l\x1b[>31u\x1b[>4;2m");
   } else if (how == "read") {
     Append("line=" + std::string(line, static_cast<std::size_t>(length)));
   }

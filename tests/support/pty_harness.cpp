@@ -215,6 +215,8 @@ TPtyCell TPtyHarness::Cell(int x, int y) const {
   result.Fg = PcColour(cell.fg, true);
   result.Bg = PcColour(cell.bg, false);
   result.Bold = cell.attrs.bold != 0;
+  result.DefaultColours =
+      VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
   return result;
 }
 
@@ -249,20 +251,28 @@ int TPtyHarness::CursorY() const {
 // Scans everything written for CSI ? Pm h / l.
 bool TPtyHarness::PrivateMode(int mode) const {
   bool on = mode == 25 || mode == 7;
+  bool saved = on;
   const std::string& out = Received;
   for (size_t i = out.find("\x1b[?"); i != std::string::npos; i = out.find("\x1b[?", i + 1)) {
     size_t end = i + 3;
     while (end < out.size() &&
            (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';'))
       ++end;
-    if (end >= out.size() || (out[end] != 'h' && out[end] != 'l')) continue;
+    if (end >= out.size() || std::string_view("hlsr").find(out[end]) == std::string_view::npos)
+      continue;
     std::string params = out.substr(i + 3, end - i - 3);
     size_t start = 0;
     while (start <= params.size()) {
       size_t stop = params.find(';', start);
       if (stop == std::string::npos) stop = params.size();
-      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode)
-        on = out[end] == 'h';
+      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode) {
+        switch (out[end]) {
+          case 'h': on = true; break;
+          case 'l': on = false; break;
+          case 's': saved = on; break;
+          case 'r': on = saved; break;
+        }
+      }
       start = stop + 1;
     }
   }

@@ -19,6 +19,8 @@ struct TPtyCell {
   int Fg = 7;
   int Bg = 0;
   bool Bold = false;
+  /// Both colours are the terminal's defaults (SGR 0), not set explicitly.
+  bool DefaultColours = true;
 };
 
 /// How to start the program under test.
@@ -71,8 +73,9 @@ class TPtyHarness {
   int CursorY() const;
   bool CursorVisible() const { return PrivateMode(25); }
   /// State of a DEC private mode (?1000, ?1002, ?1006, ?1036, ?25, ...) as
-  /// last set by the program; modes never touched read as their defaults
-  /// (25 and 7 on, all others off).
+  /// last set by the program (CSI ? Pm h / l, and restored by CSI ? Pm r to
+  /// what CSI ? Pm s saved); modes never touched read as their defaults (25
+  /// and 7 on, all others off).
   bool PrivateMode(int mode) const;
   /// True while any of the mouse tracking modes 1000, 1002, 1006 is on.
   bool MouseTracking() const;
