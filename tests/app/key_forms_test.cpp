@@ -8,8 +8,6 @@ class TKeyForms : public TLauncherSession {
     WriteDefaultConfig();
     WriteNumberedCatalogue(3);
   }
-  bool MenuOpen() const { return Text(0, 2, 21) == "│  Game Launcher 1.0 "; }
-  bool MenuClosed() const { return Text(0, 2, 9) == "║ Title 0"; }
   // Lets the launcher read what was sent so far on its own.
   void Pause() {
     Pty->WaitUntil([] { return false; }, 100);

@@ -50,7 +50,9 @@ TEST_F(TChildModes, ModesAGameLeavesAreResetWhenTheLauncherTakesTheTerminalBack)
   before = Pty->Output().size();
   Pty->Send("\r");
   ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
+  // The end scrolls the whole screen, not a region, up by a line.
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+  EXPECT_NE(Pty->RowText(0).find(" GAMES "), std::string::npos) << Pty->ScreenText();
 }
 
 }  // namespace
