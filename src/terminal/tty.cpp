@@ -26,13 +26,13 @@ volatile sig_atomic_t IsEntered = 0;
 volatile sig_atomic_t ConsoleWroteLast = 0;
 // Set by a take-over until the next picture has switched origin mode off.
 volatile sig_atomic_t OriginPending = 0;
-bool MetaSaved = false;
+volatile sig_atomic_t MetaSaved = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
 // what a child left; then come the launcher's own modes.
 constexpr std::string_view TakeOver =
-    "\x1b[=0u\x1b[>4;0m"  // the kitty keyboard protocol and modifyOtherKeys off
     "\x1b[?1047l"         // the main screen, the cursor where it was
+    "\x1b[=0u\x1b[>4;0m"  // the kitty keyboard protocol and modifyOtherKeys off
     // The scroll margins the whole screen; the reset homes the cursor, so it
     // is saved around it (ESC 7, ESC 8): the launch echo goes where the child
     // left it.
@@ -117,7 +117,7 @@ void TTty::Enter(bool hideCursor) {
   termios raw = RawModes();
   tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
   if (!MetaSaved) WriteFully(TtyFd, SaveMeta);
-  MetaSaved = true;
+  MetaSaved = 1;
   WriteFully(TtyFd, TakeOver);
   OriginPending = 1;
   if (hideCursor) WriteFully(TtyFd, HideCursor);
