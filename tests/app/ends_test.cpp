@@ -100,9 +100,12 @@ TEST_F(TEnds, TheFatalErrorLineStandsBelowThePicture) {
   EXPECT_EQ(Text(0, 22, static_cast<int>(StatusText.size())), StatusText);
 }
 
+// config.ini goes once the start-up check has read it: the catalogue the
+// check opened stays open.
 TEST_F(TEnds, TheSilentEndWithoutConfigIniPutsThePromptBelowThePicture) {
   Start({JOB_SHELL_PATH, LAUNCHER_PATH});
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+  ASSERT_TRUE(WaitForOpenFile(JobPid(), "games.cat"));
   std::remove("config.ini");
   Pty->Send("x");
   ASSERT_NO_FATAL_FAILURE(ExpectPromptOnRow(24));

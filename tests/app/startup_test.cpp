@@ -95,6 +95,9 @@ TEST_F(TStartUp, AConfigIniGoneWhenTheBrowseLoopStartsEndsSilentlyWithStatusZero
   WriteDefaultConfig();
   WriteNumberedCatalogue(3);
   ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  // Only once the start-up check has read it: the catalogue it opened stays
+  // open.
+  ASSERT_TRUE(WaitForOpenFile(Pty->Pid(), "games.cat"));
   std::remove("config.ini");
   Pty->Send("x");
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
+
 std::string SettingsText(std::string_view program, std::string_view arguments,
                          std::string_view catalogue, std::string_view prefix) {
   std::string lines[12];
@@ -37,13 +39,26 @@ void TLauncherRun::Browse(std::vector<std::string> argv, int timeoutMs) {
   Start(std::move(argv), timeoutMs);
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
   Pty->Send("x");
+  // The window's top and, as it may come in several reads, its bottom.
   ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(0, 23).Char == U'\u255A'; }))
+      << Pty->ScreenText();
 }
 
 bool TLauncherRun::WaitForList(std::size_t after) {
   return Pty->WaitUntil([&] {
     return Pty->Output().find(" GAMES ", after) != std::string::npos &&
            Pty->RowText(1).find(" GAMES ") != std::string::npos;
+  });
+}
+
+bool TLauncherRun::WaitForOpenFile(pid_t pid, std::string_view name) {
+  std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  return Pty->WaitUntil([&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error))
+      if (std::filesystem::read_symlink(entry.path(), error).filename() == name) return true;
+    return false;
   });
 }
 

@@ -27,11 +27,14 @@ class TLauncherRun : public ::testing::Test {
  protected:
   /// Starts argv (default: the launcher) in the directory.
   void Start(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
-  /// Starts, ends the key wait and waits for the games window.
+  /// Starts, ends the key wait and waits for the whole games window.
   void Browse(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
   /// Waits until the games window has been drawn again after output offset
   /// `after` and stands on the screen.
   bool WaitForList(std::size_t after);
+
+  /// Waits until process `pid` has a file called `name` open.
+  bool WaitForOpenFile(pid_t pid, std::string_view name);
 
   /// Raw input, no output processing, mouse tracking, meta-sends-escape and
   /// bracketed paste.

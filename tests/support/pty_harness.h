@@ -61,6 +61,8 @@ class TPtyHarness {
   /// Waits until the program has ended; false on timeout.
   bool WaitForExit(int timeoutMs = -1);
   bool Exited() const { return HasExited; }
+  /// The program's process id.
+  pid_t Pid() const { return Child; }
   /// Exit status, or 128 + signal number when a signal ended the program.
   int ExitStatus() const { return Status; }
 
