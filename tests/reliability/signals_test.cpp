@@ -21,8 +21,6 @@ class TSignals : public TLauncherRun {
     WriteFile("config.ini", SettingsText(RECORDER_PATH, ""));
     WriteFile("games.cat", CatalogueLine("ONE", "First") + CatalogueLine("TWO", "Second"));
   }
-  // The pid that the job shell gave its job.
-  pid_t JobPid() const { return static_cast<pid_t>(std::stoi(Log("job.pid"))); }
 };
 
 TEST_F(TSignals, TermAndHangupEndWithTheTerminalGivenBack) {
@@ -66,7 +64,7 @@ TEST_F(TSignals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, LAUNCHER_PATH}));
   Pty->Send(KeyDown);
   ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(2, 3).Bg == 2; })) << Pty->ScreenText();
-  kill(JobPid(), SIGTSTP);
+  kill(PidIn("job.pid"), SIGTSTP);
   ASSERT_TRUE(Pty->WaitForText("JOB STOPPED")) << Pty->ScreenText();
   ExpectGivenBack();
   std::size_t before = Pty->Output().size();
