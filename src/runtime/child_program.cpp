@@ -76,7 +76,7 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   TArguments arguments;
   SplitArguments(program, commandLine, arguments);
 
-  if (HandOver.Leave != nullptr) HandOver.Leave();
+  if (HandOver.Leave != nullptr) HandOver.Leave(HandOver.Context);
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -95,9 +95,9 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   pid_t child = Spawn(arguments);
   if (child > 0) SetWaitedChild(child);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
-  if (child > 0) WaitForChild(child, HandOver.Stopped);
+  if (child > 0) WaitForChild(child, HandOver.Stopped, HandOver.Context);
 
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
-  if (HandOver.Reenter != nullptr) HandOver.Reenter();
+  if (HandOver.Reenter != nullptr) HandOver.Reenter(HandOver.Context);
 }

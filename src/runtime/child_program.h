@@ -6,11 +6,13 @@
 
 /// What the terminal layer does around a child program: give the terminal
 /// back before it starts, take it again after it has ended, and answer a
-/// stop of the child (nullptr: the child is continued at once).
+/// stop of the child (nullptr: the child is continued at once). All get
+/// `Context`.
 struct TChildHandOver {
-  void (*Leave)() = nullptr;
-  void (*Reenter)() = nullptr;
-  void (*Stopped)(pid_t child) = nullptr;
+  void (*Leave)(void* context) = nullptr;
+  void (*Reenter)(void* context) = nullptr;
+  void (*Stopped)(void* context, pid_t child) = nullptr;
+  void* Context = nullptr;
 };
 
 void SetChildHandOver(TChildHandOver handOver);

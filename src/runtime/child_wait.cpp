@@ -54,12 +54,12 @@ void SetWaitedChild(pid_t child) {
   WaitedChild = child;
 }
 
-void WaitForChild(pid_t child, void (*stopped)(pid_t child)) {
+void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child), void* context) {
   siginfo_t change;
   while (NextChange(child, change) && change.si_code == CLD_STOPPED) {
     if (!StillStopped(child)) continue;
     if (stopped != nullptr)
-      stopped(child);
+      stopped(context, child);
     else
       ContinueChild(child);
   }

@@ -43,20 +43,21 @@ bool Reaped(pid_t child) {
 
 int Stops = 0;
 
-void CountAndContinue(pid_t child) {
+void CountAndContinue(void*, pid_t child) {
   ++Stops;
   ContinueChild(child);
 }
 
 TEST(ChildWait, EachStopIsPassedOnAndTheWaitGoesOnUntilTheEnd) {
-  for (void (*stopped)(pid_t) : {CountAndContinue, static_cast<void (*)(pid_t)>(nullptr)}) {
+  for (void (*stopped)(void*, pid_t) :
+       {CountAndContinue, static_cast<void (*)(void*, pid_t)>(nullptr)}) {
     Stops = 0;
     pid_t child = Fork([](const auto& ready) {
       ready();
       raise(SIGSTOP);
       raise(SIGSTOP);
     });
-    WaitForChild(child, stopped);
+    WaitForChild(child, stopped, nullptr);
     EXPECT_EQ(Stops, stopped != nullptr ? 2 : 0);
     EXPECT_TRUE(Reaped(child));
   }
