@@ -7,19 +7,15 @@
 
 #include <cerrno>
 
+#include "runtime/monotonic_time.h"
+
 namespace {
 
-constexpr long GraceMs = 2000;
+constexpr std::int64_t GraceMs = 2000;
 constexpr long PollMs = 10;
 
 // The child being waited for, 0 when there is none; read by signal handlers.
 volatile sig_atomic_t WaitedChild = 0;
-
-long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
 
 // A change of the child's state, left for a later wait to collect: false on
 // an error other than an interruption.
@@ -75,13 +71,13 @@ void ContinueChild(pid_t child) {
 
 int EndWaitedChild(int signalNumber) {
   pid_t child = WaitedChild;
-  if (child == 0) return 0;
+  if (child == 0) return NoChild;
   WaitedChild = 0;
   kill(child, signalNumber);
   // A stopped child acts on the signal only once it runs.
   kill(child, SIGCONT);
   int status = 0;
-  for (long deadline = NowMs() + GraceMs; NowMs() < deadline;) {
+  for (std::int64_t deadline = MonotonicMs() + GraceMs; MonotonicMs() < deadline;) {
     if (Reap(child, status, WNOHANG)) return status;
     timespec pause = {0, PollMs * 1000000};
     nanosleep(&pause, nullptr);

@@ -19,7 +19,10 @@ void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child), void
 /// child alone. Async-signal-safe.
 void ContinueChild(pid_t child);
 
+/// What EndWaitedChild returns when no child is waited for.
+inline constexpr int NoChild = -1;
+
 /// Passes `signalNumber` to the waited child, if there is one, allows it 2 s
-/// to end, then kills it; reaps it in any case. Returns its wait status (0
-/// without a child). Async-signal-safe.
+/// to end, then kills it; reaps it in any case. Returns its wait status, or
+/// NoChild. Async-signal-safe.
 int EndWaitedChild(int signalNumber);

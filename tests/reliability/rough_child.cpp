@@ -3,8 +3,8 @@
 // to the alternate screen and stays), "read" (logs the line it reads),
 // "stop" and "tstp" (stop themselves with SIGSTOP or SIGTSTP), "foreground"
 // (makes a process group of its own the terminal's foreground and leaves it
-// so), "fg-stop" (the same, then stops with SIGTSTP), "stubborn"
-// (ignores SIGTERM and SIGHUP), and anything else just ends. First it writes
+// so), "fg-stop" (the same, then stops with SIGTSTP), "stubborn" (ignores
+// SIGTERM and SIGHUP and sets raw modes), and anything else just ends. First it writes
 // its pid to child.pid in the current directory, appends to the file named
 // by CHILD_LOG what it was given, "<how> icanon=N echo=N isig=N fds=<open
 // fds above 2>", shows "CHILD <how> READY" and reads one line from the
@@ -37,6 +37,13 @@ void WritePid() {
   std::string pid = std::to_string(getpid()) + "\n";
   [[maybe_unused]] ssize_t n = write(file, pid.data(), pid.size());
   close(file);
+}
+
+void SetRawModes() {
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
 // Moves to a process group of its own in the terminal's foreground.
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
   if (how == "stubborn") {
     signal(SIGTERM, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
+    SetRawModes();
   }
   Show("CHILD " + how + " READY\r\n");
   char line[256];
@@ -97,10 +105,7 @@ int main(int argc, char** argv) {
     signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn it into an exit
     raise(SIGSEGV);
   } else if (how == "raw") {
-    termios modes{};
-    tcgetattr(STDIN_FILENO, &modes);
-    cfmakeraw(&modes);
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    SetRawModes();
   } else if (how == "alternate") {
     Show("\x1b[?1049h\x1b[2JALTERNATE");
   } else if (how == "read") {

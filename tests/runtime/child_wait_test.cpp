@@ -64,7 +64,7 @@ TEST(ChildWait, EachStopIsPassedOnAndTheWaitGoesOnUntilTheEnd) {
 }
 
 TEST(ChildWait, EndWaitedChildPassesTheSignalThenKillsAfterTheGrace) {
-  EXPECT_EQ(EndWaitedChild(SIGTERM), 0) << "no child";
+  EXPECT_EQ(EndWaitedChild(SIGTERM), NoChild);
   struct TCase {
     const char* Name;
     void (*Body)(const std::function<void()>& ready);
@@ -102,7 +102,7 @@ TEST(ChildWait, EndWaitedChildPassesTheSignalThenKillsAfterTheGrace) {
     EXPECT_TRUE(WIFSIGNALED(status)) << c.Name;
     EXPECT_EQ(WTERMSIG(status), c.EndedBy) << c.Name;
     EXPECT_TRUE(Reaped(child)) << c.Name;
-    EXPECT_EQ(EndWaitedChild(SIGTERM), 0) << c.Name << ": ended once";
+    EXPECT_EQ(EndWaitedChild(SIGTERM), NoChild) << c.Name << ": ended once";
   }
 }
 
