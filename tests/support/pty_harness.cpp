@@ -159,7 +159,7 @@ std::string TPtyHarness::MouseDrag(int x, int y, int button) {
 // nothing more can come (the program ended and its output is drained).
 bool TPtyHarness::Pump(int waitMs) {
   pollfd p{Master, POLLIN, 0};
-  int ready = poll(&p, Master >= 0 ? 1 : 0, waitMs);
+  int ready = poll(&p, Master >= 0 && Reading ? 1 : 0, waitMs);
   bool gotData = false;
   if (Master >= 0 && ready > 0 && (p.revents & POLLIN)) {
     char buffer[4096];
@@ -293,6 +293,22 @@ void TPtyHarness::Signal(int signalNumber) {
 
 void TPtyHarness::StopOutput() {
   if (Slave >= 0) tcflow(Slave, TCOOFF);
+}
+
+void TPtyHarness::StallOutput() {
+  Reading = false;
+  if (Slave < 0) return;
+  int flags = fcntl(Slave, F_GETFL);
+  fcntl(Slave, F_SETFL, flags | O_NONBLOCK);
+  // The kernel moves bytes on between its buffers a moment after a write:
+  // full is when a round after a pause takes nothing more.
+  char filler[256];
+  std::memset(filler, ' ', sizeof filler);
+  for (bool took = true; took; poll(nullptr, 0, 20)) {
+    took = false;
+    while (write(Slave, filler, sizeof filler) > 0) took = true;
+  }
+  fcntl(Slave, F_SETFL, flags);
 }
 
 void TPtyHarness::Hangup() {

@@ -88,6 +88,11 @@ class TPtyHarness {
   void Hangup();
   /// Stops the program's output as an XOFF would (tcflow TCOOFF).
   void StopOutput();
+  /// A terminal that reads nothing, as over a stalled link: from now on the
+  /// waits read none of the program's output, and the pty is filled with
+  /// bytes of the harness's own, so that the program's next write finds no
+  /// room.
+  void StallOutput();
 
  private:
   void Start(const TPtyOptions& options);
@@ -99,6 +104,7 @@ class TPtyHarness {
   int Slave = -1;
   pid_t Child = -1;
   bool HasExited = false;
+  bool Reading = true;
   int Status = -1;
   std::string Received;
   VTerm* Vt = nullptr;
