@@ -11,7 +11,7 @@ void StopWithChild(void*, pid_t child) {
   // process group the kernel discards the stop below, with the same effect.
   if (getsid(0) != getpid()) {
     pid_t foreground = TTty::ForegroundGroup();
-    bool childHadIt = foreground > 0 && foreground != getpgrp();
+    bool childHadIt = foreground == getpgid(child) && foreground != getpgrp();
     raise(SIGTSTP);
     if (childHadIt) TTty::SetForegroundGroup(foreground);
   }

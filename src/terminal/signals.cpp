@@ -32,9 +32,14 @@ void Catch(int signalNumber, void (*handler)(int), const sigset_t* alsoBlocked =
 }
 
 // A game that runs gets the signal first and is waited for a bounded time;
-// one that had to be ended may have left the terminal in modes of its own.
+// one that had to be ended may have left the terminal in modes of its own,
+// and its process group in the foreground, where the end's own terminal
+// calls would stop the launcher.
 void OnEnd(int signalNumber) {
-  if (EndWaitedChild(signalNumber) != NoChild) TTty::RestoreModes();
+  if (EndWaitedChild(signalNumber) != NoChild) {
+    TTty::TakeForeground();
+    TTty::RestoreModes();
+  }
   RunExitHandlers();
   _exit(128 + signalNumber);
 }

@@ -107,7 +107,11 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
   struct TCase {
     int Signal;
     std::string How;
-  } cases[] = {{SIGTERM, "read"}, {SIGHUP, "read"}, {SIGTERM, "stubborn"}, {SIGHUP, "stubborn"}};
+  } cases[] = {{SIGTERM, "read"},
+               {SIGHUP, "read"},
+               {SIGTERM, "foreground"},
+               {SIGTERM, "stubborn"},
+               {SIGHUP, "stubborn"}};
   for (const TCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
     ASSERT_NO_FATAL_FAILURE(Launch(c.How));
