@@ -70,18 +70,32 @@ TEST_F(TGameProcess, AStoppedGameGoesOnAtOnceWhenNothingCanResumeTheLauncher) {
 
 // Under a job-control shell the launcher stops with the game, the shell
 // gets the terminal, and its continue reaches the game too, which has the
-// terminal's foreground again if it had it before.
+// terminal's foreground again if it had it before. Ctrl+Z stops the whole
+// job at once when the game shares the launcher's process group, and the
+// game alone when it has the foreground in a group of its own.
 TEST_F(TGameProcess, UnderAJobShellTheLauncherStopsWithTheGameAndContinuesIt) {
+  struct TCase {
+    std::string How;
+    std::string Stop;  // what the game is sent to make it stop
+    bool SaysContinued;
+  } cases[] = {
+      {"stop", "\r", true},    {"tstp", "\r", true},          {"fg-stop", "\r", true},
+      {"read", "\x1a", false}, {"foreground", "\x1a", false},
+  };
   ASSERT_NO_FATAL_FAILURE(Browse(UnderJobShell));
-  for (const std::string how : {"stop", "tstp", "fg-stop"}) {
-    ASSERT_NO_FATAL_FAILURE(Launch(how));
+  for (const TCase& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Launch(c.How));
     std::size_t before = Pty->Output().size();
-    Pty->Send("\r");
-    ASSERT_TRUE(WaitForOutput("JOB STOPPED", before)) << how << "\n" << Pty->ScreenText();
+    Pty->Send(c.Stop);
+    ASSERT_TRUE(WaitForOutput("JOB STOPPED", before)) << c.How << "\n" << Pty->ScreenText();
     ExpectGivenBack();
+    std::size_t stopped = Pty->Output().size();
     Pty->Send("\r");  // the shell's fg
-    ASSERT_TRUE(WaitForOutput("CHILD " + how + " CONTINUED", before)) << Pty->ScreenText();
-    ASSERT_NO_FATAL_FAILURE(EndGameAndExpectTheList(before, how));
+    if (c.SaysContinued) {
+      ASSERT_TRUE(WaitForOutput("CHILD " + c.How + " CONTINUED", before)) << Pty->ScreenText();
+    }
+    ASSERT_NO_FATAL_FAILURE(EndGameAndExpectTheList(before, c.How));
+    EXPECT_EQ(Pty->Output().find("JOB STOPPED", stopped), std::string::npos) << c.How;
   }
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
