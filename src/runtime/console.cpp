@@ -1,5 +1,6 @@
 #include "runtime/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,7 +54,7 @@ void Write(std::string_view bytes) {
       Send({buffer, used}, "Write");
       used = 0;
     }
-    std::memcpy(buffer + used, glyph, length);
+    std::copy_n(glyph, length, buffer + used);
     used += length;
   }
   Send({buffer, used}, "Write");

@@ -44,6 +44,7 @@ bool SystemErrorPrompt(TPlatform& platform, int errorNumber) {
   TScreenBuffer& screen = platform.Screen();
   int y = screen.Height() - 1;
   std::vector<TCell> saved;
+  saved.reserve(screen.Width());
   for (int x = 0; x < screen.Width(); ++x) saved.push_back(screen.At(x, y));
   DrawRow(screen, y, Message(errorNumber));
   platform.Flush();
