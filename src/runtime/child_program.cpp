@@ -82,7 +82,7 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   TArguments arguments;
   SplitArguments(program, commandLine, arguments);
 
-  if (HandOver.Leave != nullptr) HandOver.Leave();
+  if (HandOver.Leave != nullptr) HandOver.Leave(HandOver.Context);
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -96,5 +96,5 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
 
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
-  if (HandOver.Reenter != nullptr) HandOver.Reenter();
+  if (HandOver.Reenter != nullptr) HandOver.Reenter(HandOver.Context);
 }

@@ -3,10 +3,12 @@
 #include <string_view>
 
 /// What the terminal layer does around a child program: give the terminal
-/// back before it starts, take it again after it has ended.
+/// back before it starts, take it again after it has ended. Both get
+/// `Context`.
 struct TChildHandOver {
-  void (*Leave)() = nullptr;
-  void (*Reenter)() = nullptr;
+  void (*Leave)(void* context) = nullptr;
+  void (*Reenter)(void* context) = nullptr;
+  void* Context = nullptr;
 };
 
 void SetChildHandOver(TChildHandOver handOver);

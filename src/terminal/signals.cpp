@@ -63,7 +63,11 @@ void OnStop(int) {
 }
 
 void OnContinue(int) {
+  // Taking the terminal back makes system calls of its own; the code the
+  // signal interrupted may be about to read errno.
+  int saved = errno;
   TakeBack();
+  errno = saved;
 }
 
 void OnResize(int) {

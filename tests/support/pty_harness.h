@@ -58,9 +58,9 @@ class TPtyHarness {
   bool WaitForText(std::string_view text, int y = -1, int timeoutMs = -1);
   /// Waits until the program has ended; false on timeout.
   bool WaitForExit(int timeoutMs = -1);
-  bool Exited() const { return exited_; }
+  bool Exited() const { return HasExited; }
   /// Exit status, or 128 + signal number when a signal ended the program.
-  int ExitStatus() const { return exitStatus_; }
+  int ExitStatus() const { return Status; }
 
   TPtyCell Cell(int x, int y) const;
   /// Row text as UTF-8, trailing blanks kept (one glyph per cell).
@@ -77,7 +77,7 @@ class TPtyHarness {
   /// True while any of the mouse tracking modes 1000, 1002, 1006 is on.
   bool MouseTracking() const;
   /// Everything the program wrote so far.
-  const std::string& Output() const { return output_; }
+  const std::string& Output() const { return Received; }
   /// The pty's current modes (valid also after the program ended).
   termios Modes() const;
 
@@ -94,15 +94,15 @@ class TPtyHarness {
   bool Pump(int waitMs);
   void Reap(bool block);
 
-  int timeoutMs_;
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int exitStatus_ = -1;
-  std::string output_;
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  int DefaultTimeoutMs;
+  int Master = -1;
+  int Slave = -1;
+  pid_t Child = -1;
+  bool HasExited = false;
+  int Status = -1;
+  std::string Received;
+  VTerm* Vt = nullptr;
+  VTermScreen* VtScreen = nullptr;
 };
 
 /// How a program ended that was started in a session of its own, with no

@@ -1,4 +1,4 @@
-#include "runtime/terminal_write.h"
+#include "terminal/tty_write.h"
 
 #include <poll.h>
 #include <termios.h>
