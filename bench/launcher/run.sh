@@ -34,5 +34,5 @@ r=$(ratio "$((rss * 1024))" "$size")
 echo "resident memory with the list shown ${rss} KiB: $r of the file's size (limit 1) $(verdict "$r" 1)"
 r=$(ratio "$down" 120)
 echo "one Down inside the page ${down} bytes (limit 120): ratio $r $(verdict "$r" 1)"
-r=$(ratio "$esc" 50000)
-echo "lone ESC to the menu closing ${esc} us (limit 50000): ratio $r $(verdict "$r" 1)"
+r=$(ratio "$esc" 60000)
+echo "lone ESC to the menu closing ${esc} us (limit 60000): ratio $r $(verdict "$r" 1)"

@@ -69,8 +69,3 @@ class ShortString {
   std::size_t Used = 0;
   char Bytes[MaxLength] = {};
 };
-
-/// Byte order of strings: unsigned bytes, a prefix before the longer string.
-inline int CompareBytes(std::string_view a, std::string_view b) {
-  return a.compare(b);
-}

@@ -133,7 +133,8 @@ TEST_F(ChildProgram, ChildGetsDefaultSignalsAndNoOpenDescriptorsOfTheLauncher) {
 }
 
 TEST_F(ChildProgram, LauncherIgnoresInterruptAndQuitWhileWaitingAndRestoresThemAfter) {
-  static int interrupts = 0;
+  static int interrupts;
+  interrupts = 0;
   struct sigaction count = {};
   count.sa_handler = [](int) { ++interrupts; };
   struct sigaction previous;

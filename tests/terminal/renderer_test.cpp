@@ -90,8 +90,15 @@ TEST(Renderer, CellsOutsideASmallerTerminalAreNotSent) {
   EXPECT_EQ(Render(model, shown), "\x1b[H\x1b[0;37;40m  \r\x1b[?25l");
 }
 
-// Random frames rendered into libvterm must show exactly the model, whatever
-// moves, wraps and colour changes the renderer picked; also after a forget.
+// The terminal's colour index of a PC colour (the low nibble).
+int AnsiIndex(int pcColour) {
+  static constexpr int Index[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  return Index[pcColour & 0x0F];
+}
+
+// Random frames rendered into libvterm must show exactly the model, glyphs
+// and colours, whatever moves, rewrites, wraps and colour changes the
+// renderer picked; also after a forget.
 TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
   constexpr int Width = 20, Height = 6;
   VTerm* vt = vterm_new(Height, Width);
@@ -106,8 +113,8 @@ TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
     for (int i = 0; i < changes; ++i) {
       int x = static_cast<int>(random() % Width), y = static_cast<int>(random() % Height);
       int run = static_cast<int>(random() % 8) + 1;
-      TCell cell{static_cast<std::uint8_t>(random() % 256),
-                 static_cast<std::uint8_t>(random() % 4 == 0 ? 0x1F : 0x30)};
+      static constexpr std::uint8_t Attrs[] = {0x30, 0x30, 0x1F, 0x3E, 0x07};
+      TCell cell{static_cast<std::uint8_t>(random() % 256), Attrs[random() % 5]};
       for (int k = 0; k < run; ++k) model.Put(x + k, y, cell);
     }
     if (frame % 50 == 49) {
@@ -122,7 +129,13 @@ TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
       for (int x = 0; x < Width; ++x) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen, VTermPos{y, x}, &cell);
-        ASSERT_EQ(cell.chars[0], Cp437CodePoint(model.At(x, y).Char))
+        TCell want = model.At(x, y);
+        ASSERT_EQ(cell.chars[0], Cp437CodePoint(want.Char))
+            << "frame " << frame << " at " << x << "," << y;
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg));
+        ASSERT_EQ(cell.fg.indexed.idx, AnsiIndex(want.Attr))
+            << "frame " << frame << " at " << x << "," << y;
+        ASSERT_EQ(cell.bg.indexed.idx, AnsiIndex(want.Attr >> 4))
             << "frame " << frame << " at " << x << "," << y;
         ASSERT_FALSE(cell.attrs.bold);
       }
