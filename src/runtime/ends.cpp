@@ -51,7 +51,8 @@ void OutOfMemory() {
 
 // LeakSanitizer's check, linked in only by sanitizer builds (null
 // otherwise): _exit skips the check it runs when a process exits.
-extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+extern "C" int __lsan_do_recoverable_leak_check()  // NOLINT(bugprone-reserved-identifier)
+    __attribute__((weak));
 
 void AtExit(void (*handler)()) {
   if (ExitHandlerCount == MaxExitHandlers) FatalError(ErrorOutOfMemory, "AtExit");

@@ -17,7 +17,8 @@
 #include <map>
 #include <stdexcept>
 
-extern char** environ;
+// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -63,6 +64,7 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
   add("TERM=xterm");
   for (const std::string& entry : extra) add(entry);
   std::vector<std::string> merged;
+  merged.reserve(order.size());
   for (const std::string& name : order) merged.push_back(byName[name]);
   return merged;
 }
@@ -74,7 +76,7 @@ std::string SgrMouse(int x, int y, int button, char final) {
 
 }  // namespace
 
-TPtyHarness::TPtyHarness(TPtyOptions options) : DefaultTimeoutMs(options.TimeoutMs) {
+TPtyHarness::TPtyHarness(const TPtyOptions& options) : DefaultTimeoutMs(options.TimeoutMs) {
   Vt = vterm_new(options.Rows, options.Cols);
   vterm_set_utf8(Vt, 1);
   VtScreen = vterm_obtain_screen(Vt);

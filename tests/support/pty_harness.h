@@ -37,7 +37,7 @@ struct TPtyOptions {
 /// program has ended, or the timeout has passed; they never sleep blindly.
 class TPtyHarness {
  public:
-  explicit TPtyHarness(TPtyOptions options);
+  explicit TPtyHarness(const TPtyOptions& options);
   /// Starts argv in the test's directory and environment, 80x25.
   explicit TPtyHarness(std::vector<std::string> argv);
   ~TPtyHarness();
