@@ -3,6 +3,7 @@
 #include "runtime/child_program.h"
 #include "runtime/console.h"
 #include "runtime/ends.h"
+#include "terminal/child_stop.h"
 #include "terminal/signals.h"
 
 namespace {
@@ -23,7 +24,7 @@ TTerminalPlatform::TTerminalPlatform(int ttyFd) : Tty(ttyFd), Session(Tty, Clock
   InstallSignalHandlers();
   TTty::Enter(true);
   Session.CursorHidden();
-  SetChildHandOver({LeaveForChild, ReenterAfterChild, this});
+  SetChildHandOver({LeaveForChild, ReenterAfterChild, StopWithChild, this});
 }
 
 TTerminalPlatform::~TTerminalPlatform() {
@@ -36,6 +37,9 @@ void TTerminalPlatform::LeaveForChild(void*) {
 }
 
 void TTerminalPlatform::ReenterAfterChild(void* platform) {
+  // Before the modes: setting them from outside the foreground would stop
+  // the launcher, or fail in an orphaned process group.
+  TTty::TakeForeground();
   TTty::Enter(false);
   // Nothing on the terminal is known now; what is not drawn again stays as
   // the child left it.

@@ -127,8 +127,33 @@ void TTty::Enter(bool hideCursor) {
 void TTty::Leave() {
   if (!IsEntered) return;
   IsEntered = 0;
-  WriteFully(TtyFd, ModesOff);
-  tcsetattr(TtyFd, TCSADRAIN, &Original);
+  // Output the terminal would not take is not waited for a second time.
+  bool sent = WriteFully(TtyFd, ModesOff);
+  tcsetattr(TtyFd, sent ? TCSADRAIN : TCSANOW, &Original);
+}
+
+void TTty::RestoreModes() {
+  tcsetattr(TtyFd, TCSANOW, &Original);
+}
+
+pid_t TTty::ForegroundGroup() {
+  return tcgetpgrp(TtyFd);
+}
+
+void TTty::SetForegroundGroup(pid_t group) {
+  // A process outside the foreground that sets it gets SIGTTOU, which would
+  // stop it or, in an orphaned process group, fail the call.
+  sigset_t ttou;
+  sigset_t previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(TtyFd, group);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void TTty::TakeForeground() {
+  if (ForegroundGroup() != getpgrp()) SetForegroundGroup(getpgrp());
 }
 
 void TTty::HandBack() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,17 @@ class TTty : public TTerminalIo {
   static void HandBack();
   /// True between Enter and Leave.
   static bool Entered();
+  /// The original modes back at once, written nothing (what a child that
+  /// had to be ended left behind).
+  static void RestoreModes();
+  /// The terminal's foreground process group.
+  static pid_t ForegroundGroup();
+  /// Makes `group` the terminal's foreground process group, also from
+  /// outside the foreground.
+  static void SetForegroundGroup(pid_t group);
+  /// Makes the program's own process group the foreground again (a child
+  /// may have left its own there).
+  static void TakeForeground();
   /// Writes all of `bytes` to the terminal; false (errno set) when it has
   /// gone. The console's output.
   static bool Send(std::string_view bytes);

@@ -17,7 +17,8 @@
 #include <map>
 #include <stdexcept>
 
-extern char** environ;
+// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -63,6 +64,7 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
   add("TERM=xterm");
   for (const std::string& entry : extra) add(entry);
   std::vector<std::string> merged;
+  merged.reserve(order.size());
   for (const std::string& name : order) merged.push_back(byName[name]);
   return merged;
 }
@@ -74,7 +76,7 @@ std::string SgrMouse(int x, int y, int button, char final) {
 
 }  // namespace
 
-TPtyHarness::TPtyHarness(TPtyOptions options) : DefaultTimeoutMs(options.TimeoutMs) {
+TPtyHarness::TPtyHarness(const TPtyOptions& options) : DefaultTimeoutMs(options.TimeoutMs) {
   Vt = vterm_new(options.Rows, options.Cols);
   vterm_set_utf8(Vt, 1);
   VtScreen = vterm_obtain_screen(Vt);
@@ -159,7 +161,7 @@ std::string TPtyHarness::MouseDrag(int x, int y, int button) {
 // nothing more can come (the program ended and its output is drained).
 bool TPtyHarness::Pump(int waitMs) {
   pollfd p{Master, POLLIN, 0};
-  int ready = poll(&p, Master >= 0 ? 1 : 0, waitMs);
+  int ready = poll(&p, Master >= 0 && Reading ? 1 : 0, waitMs);
   bool gotData = false;
   if (Master >= 0 && ready > 0 && (p.revents & POLLIN)) {
     char buffer[4096];
@@ -303,6 +305,22 @@ void TPtyHarness::Signal(int signalNumber) {
 
 void TPtyHarness::StopOutput() {
   if (Slave >= 0) tcflow(Slave, TCOOFF);
+}
+
+void TPtyHarness::StallOutput() {
+  Reading = false;
+  if (Slave < 0) return;
+  int flags = fcntl(Slave, F_GETFL);
+  fcntl(Slave, F_SETFL, flags | O_NONBLOCK);
+  // The kernel moves bytes on between its buffers a moment after a write:
+  // full is when a round after a pause takes nothing more.
+  char filler[256];
+  std::memset(filler, ' ', sizeof filler);
+  for (bool took = true; took; poll(nullptr, 0, 20)) {
+    took = false;
+    while (write(Slave, filler, sizeof filler) > 0) took = true;
+  }
+  fcntl(Slave, F_SETFL, flags);
 }
 
 void TPtyHarness::Hangup() {

@@ -39,7 +39,7 @@ struct TPtyOptions {
 /// program has ended, or the timeout has passed; they never sleep blindly.
 class TPtyHarness {
  public:
-  explicit TPtyHarness(TPtyOptions options);
+  explicit TPtyHarness(const TPtyOptions& options);
   /// Starts argv in the test's directory and environment, 80x25.
   explicit TPtyHarness(std::vector<std::string> argv);
   ~TPtyHarness();
@@ -93,6 +93,11 @@ class TPtyHarness {
   void Hangup();
   /// Stops the program's output as an XOFF would (tcflow TCOOFF).
   void StopOutput();
+  /// A terminal that reads nothing, as over a stalled link: from now on the
+  /// waits read none of the program's output, and the pty is filled with
+  /// bytes of the harness's own, so that the program's next write finds no
+  /// room.
+  void StallOutput();
 
  private:
   void Start(const TPtyOptions& options);
@@ -104,6 +109,7 @@ class TPtyHarness {
   int Slave = -1;
   pid_t Child = -1;
   bool HasExited = false;
+  bool Reading = true;
   int Status = -1;
   std::string Received;
   VTerm* Vt = nullptr;
