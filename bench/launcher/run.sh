@@ -32,7 +32,7 @@ r=$(ratio "$page" "$sort")
 echo "key to first page ${page} us vs sort -u ${sort} us: ratio $r (limit 0.6) $(verdict "$r" 0.6)"
 r=$(ratio "$((rss * 1024))" "$size")
 echo "resident memory with the list shown ${rss} KiB: $r of the file's size (limit 1) $(verdict "$r" 1)"
-r=$(ratio "$down" 120)
-echo "one Down inside the page ${down} bytes (limit 120): ratio $r $(verdict "$r" 1)"
+r=$(ratio "$down" 110)
+echo "one Down inside the page ${down} bytes (limit 110): ratio $r $(verdict "$r" 1)"
 r=$(ratio "$esc" 60000)
 echo "lone ESC to the menu closing ${esc} us (limit 60000): ratio $r $(verdict "$r" 1)"

@@ -2,12 +2,13 @@
 
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <cstring>
 
-extern char** environ;
+#include "runtime/child_wait.h"
+
+// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -66,11 +67,6 @@ pid_t Spawn(TArguments& arguments) {
   return child;
 }
 
-void WaitFor(pid_t child) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-}
-
 }  // namespace
 
 void SetChildHandOver(TChildHandOver handOver) {
@@ -90,8 +86,17 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   sigaction(SIGINT, &ignore, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
+  // The end signals wait until the child is known, so that they reach it.
+  sigset_t ends;
+  sigset_t previous;
+  sigemptyset(&ends);
+  sigaddset(&ends, SIGTERM);
+  sigaddset(&ends, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ends, &previous);
   pid_t child = Spawn(arguments);
-  if (child > 0) WaitFor(child);
+  if (child > 0) SetWaitedChild(child);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (child > 0) WaitForChild(child, HandOver.Stopped, HandOver.Context);
 
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "runtime/ends.h"
 
@@ -38,7 +38,7 @@ class TConsoleBuffer {
   void Append(std::string_view bytes) {
     if (bytes.empty()) return;  // an empty view may have no data to copy
     if (Used + bytes.size() > sizeof Bytes) Flush();
-    std::memcpy(Bytes + Used, bytes.data(), bytes.size());
+    std::copy_n(bytes.data(), bytes.size(), Bytes + Used);
     Used += bytes.size();
   }
   void Flush() {
@@ -103,6 +103,10 @@ void Write(std::string_view bytes) {
 
 void WriteLn() {
   Send("\r\n", "WriteLn");
+}
+
+void DefaultColours() {
+  Send("\x1b[0m", "DefaultColours");
 }
 
 void TextMode() {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "runtime/console.h"
+#include "runtime/monotonic_time.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr int MaxExitHandlers = 16;
 void (*ExitHandlers[MaxExitHandlers])() = {};
 int ExitHandlerCount = 0;
 std::atomic_flag ExitHandlersRun = ATOMIC_FLAG_INIT;
+
+constexpr std::int64_t EndWritesMs = 1000;
+std::atomic<std::int64_t> EndWritesDeadline{0};
 
 // The number of the fatal error being reported, 0 while there is none: a
 // console that fails during the report ends the process without recursing.
@@ -47,7 +51,8 @@ void OutOfMemory() {
 
 // LeakSanitizer's check, linked in only by sanitizer builds (null
 // otherwise): _exit skips the check it runs when a process exits.
-extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+extern "C" int __lsan_do_recoverable_leak_check()  // NOLINT(bugprone-reserved-identifier)
+    __attribute__((weak));
 
 void AtExit(void (*handler)()) {
   if (ExitHandlerCount == MaxExitHandlers) FatalError(ErrorOutOfMemory, "AtExit");
@@ -56,7 +61,12 @@ void AtExit(void (*handler)()) {
 
 void RunExitHandlers() {
   if (ExitHandlersRun.test_and_set()) return;
+  EndWritesDeadline = MonotonicMs() + EndWritesMs;
   for (int i = ExitHandlerCount - 1; i >= 0; --i) ExitHandlers[i]();
+}
+
+std::int64_t EndWritesDeadlineMs() {
+  return EndWritesDeadline;
 }
 
 void Terminate(int status) {
@@ -68,9 +78,12 @@ void Terminate(int status) {
 void FatalError(int errorNumber, std::string_view where) {
   int expected = 0;
   if (!ReportedError.compare_exchange_strong(expected, errorNumber)) _exit(expected);
+  // The exit handlers give the terminal back first: the line goes below the
+  // picture, and the shell after it gets the default colours.
   RunExitHandlers();
   WriteReport(errorNumber, where);
   Console::WriteLn();
+  Console::DefaultColours();
   _exit(errorNumber);
 }
 

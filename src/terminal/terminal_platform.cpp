@@ -3,12 +3,13 @@
 #include "runtime/child_program.h"
 #include "runtime/console.h"
 #include "runtime/ends.h"
+#include "terminal/child_stop.h"
 #include "terminal/signals.h"
 
 namespace {
 
 void GiveBackAtExit() {
-  TTty::Leave();
+  TTty::HandBack();
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ TTerminalPlatform::TTerminalPlatform(int ttyFd)
   InstallSignalHandlers();
   TTty::Enter(true);
   Session.CursorHidden();
-  SetChildHandOver({LeaveForChild, ReenterAfterChild, this});
+  SetChildHandOver({LeaveForChild, ReenterAfterChild, StopWithChild, this});
 }
 
 TTerminalPlatform::~TTerminalPlatform() {
@@ -39,6 +40,9 @@ void TTerminalPlatform::LeaveForChild(void*) {
 }
 
 void TTerminalPlatform::ReenterAfterChild(void* platform) {
+  // Before the modes: setting them from outside the foreground would stop
+  // the launcher, or fail in an orphaned process group.
+  TTty::TakeForeground();
   TTty::Enter(false);
   // Nothing on the terminal is known now; what is not drawn again stays as
   // the child left it.

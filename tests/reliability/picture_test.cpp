@@ -14,12 +14,13 @@ constexpr char32_t Upright = U'\u2502';  // DEC 'x'
 constexpr char32_t DoubleCorner = U'\u2554';
 
 // The bytes a terminal in a one-byte character set takes as controls, but
-// for the escape, carriage return and line feed of the program's output.
+// for those the program sends as controls: escape, carriage return, line
+// feed and the shift-in of the character set reset.
 std::string ControlBytes(const std::string& output) {
   std::string found;
   for (unsigned char byte : output)
-    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n') || byte == 0x7F ||
-        (byte >= 0x80 && byte < 0xA0))
+    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n' && byte != 0x0F) ||
+        byte == 0x7F || (byte >= 0x80 && byte < 0xA0))
       found += std::to_string(byte) + " ";
   return found;
 }

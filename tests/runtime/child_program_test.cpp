@@ -80,7 +80,8 @@ TEST_F(ChildProgram, NoSearchOfPathAndAStartFailureChangesNothing) {
   setenv("PATH", (Directory.Path() + "/bin").c_str(), 1);
   std::string events;
   SetChildHandOver({[](void* log) { *static_cast<std::string*>(log) += "leave "; },
-                    [](void* log) { *static_cast<std::string*>(log) += "reenter "; }, &events});
+                    [](void* log) { *static_cast<std::string*>(log) += "reenter "; }, nullptr,
+                    &events});
   RunProgram("recorder", "by-name");
   RunProgram("", "empty");
   RunProgram("bin", "a-directory");
@@ -93,7 +94,7 @@ TEST_F(ChildProgram, HandOverSurroundsTheRun) {
   std::string events;
   SetChildHandOver({[](void* log) { *static_cast<std::string*>(log) += "leave:" + Runs(); },
                     [](void* log) { *static_cast<std::string*>(log) += "reenter:" + Runs(); },
-                    &events});
+                    nullptr, &events});
   RunProgram(RECORDER_PATH, "z");
   EXPECT_EQ(events, "leave:reenter:[" + std::string(RECORDER_PATH) + "][z]\n");
 }

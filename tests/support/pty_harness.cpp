@@ -17,7 +17,8 @@
 #include <map>
 #include <stdexcept>
 
-extern char** environ;
+// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -77,6 +78,7 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
   add("TERM=xterm");
   for (const std::string& entry : extra) add(entry);
   std::vector<std::string> merged;
+  merged.reserve(order.size());
   for (const std::string& name : order) merged.push_back(byName[name]);
   return merged;
 }
@@ -88,7 +90,7 @@ std::string SgrMouse(int x, int y, int button, char final) {
 
 }  // namespace
 
-TPtyHarness::TPtyHarness(TPtyOptions options)
+TPtyHarness::TPtyHarness(const TPtyOptions& options)
     : DefaultTimeoutMs(options.TimeoutMs), Latin1(options.Latin1) {
   Vt = vterm_new(options.Rows, options.Cols);
   vterm_set_utf8(Vt, 1);
@@ -173,7 +175,7 @@ std::string TPtyHarness::MouseDrag(int x, int y, int button) {
 // nothing more can come (the program ended and its output is drained).
 bool TPtyHarness::Pump(int waitMs) {
   pollfd p{Master, POLLIN, 0};
-  int ready = poll(&p, Master >= 0 ? 1 : 0, waitMs);
+  int ready = poll(&p, Master >= 0 && Reading ? 1 : 0, waitMs);
   bool gotData = false;
   if (Master >= 0 && ready > 0 && (p.revents & POLLIN)) {
     char buffer[4096];
@@ -239,6 +241,8 @@ TPtyCell TPtyHarness::Cell(int x, int y) const {
   result.FgRgb = Rgb(cell.fg);
   result.BgRgb = Rgb(cell.bg);
   result.Bold = cell.attrs.bold != 0;
+  result.DefaultColours =
+      VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
   return result;
 }
 
@@ -273,20 +277,28 @@ int TPtyHarness::CursorY() const {
 // Scans everything written for CSI ? Pm h / l.
 bool TPtyHarness::PrivateMode(int mode) const {
   bool on = mode == 25 || mode == 7;
+  bool saved = on;
   const std::string& out = Received;
   for (size_t i = out.find("\x1b[?"); i != std::string::npos; i = out.find("\x1b[?", i + 1)) {
     size_t end = i + 3;
     while (end < out.size() &&
            (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';'))
       ++end;
-    if (end >= out.size() || (out[end] != 'h' && out[end] != 'l')) continue;
+    if (end >= out.size() || std::string_view("hlsr").find(out[end]) == std::string_view::npos)
+      continue;
     std::string params = out.substr(i + 3, end - i - 3);
     size_t start = 0;
     while (start <= params.size()) {
       size_t stop = params.find(';', start);
       if (stop == std::string::npos) stop = params.size();
-      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode)
-        on = out[end] == 'h';
+      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode) {
+        switch (out[end]) {
+          case 'h': on = true; break;
+          case 'l': on = false; break;
+          case 's': saved = on; break;
+          case 'r': on = saved; break;
+        }
+      }
       start = stop + 1;
     }
   }
@@ -317,6 +329,22 @@ void TPtyHarness::Signal(int signalNumber) {
 
 void TPtyHarness::StopOutput() {
   if (Slave >= 0) tcflow(Slave, TCOOFF);
+}
+
+void TPtyHarness::StallOutput() {
+  Reading = false;
+  if (Slave < 0) return;
+  int flags = fcntl(Slave, F_GETFL);
+  fcntl(Slave, F_SETFL, flags | O_NONBLOCK);
+  // The kernel moves bytes on between its buffers a moment after a write:
+  // full is when a round after a pause takes nothing more.
+  char filler[256];
+  std::memset(filler, ' ', sizeof filler);
+  for (bool took = true; took; poll(nullptr, 0, 20)) {
+    took = false;
+    while (write(Slave, filler, sizeof filler) > 0) took = true;
+  }
+  fcntl(Slave, F_SETFL, flags);
 }
 
 void TPtyHarness::Hangup() {

@@ -23,6 +23,8 @@ struct TPtyCell {
   int FgRgb = -1;
   int BgRgb = -1;
   bool Bold = false;
+  /// Both colours are the terminal's defaults (SGR 0), not set explicitly.
+  bool DefaultColours = true;
 };
 
 /// How to start the program under test.
@@ -44,7 +46,7 @@ struct TPtyOptions {
 /// program has ended, or the timeout has passed; they never sleep blindly.
 class TPtyHarness {
  public:
-  explicit TPtyHarness(TPtyOptions options);
+  explicit TPtyHarness(const TPtyOptions& options);
   /// Starts argv in the test's directory and environment, 80x25.
   explicit TPtyHarness(std::vector<std::string> argv);
   ~TPtyHarness();
@@ -66,6 +68,8 @@ class TPtyHarness {
   /// Waits until the program has ended; false on timeout.
   bool WaitForExit(int timeoutMs = -1);
   bool Exited() const { return HasExited; }
+  /// The program's process id.
+  pid_t Pid() const { return Child; }
   /// Exit status, or 128 + signal number when a signal ended the program.
   int ExitStatus() const { return Status; }
 
@@ -78,8 +82,9 @@ class TPtyHarness {
   int CursorY() const;
   bool CursorVisible() const { return PrivateMode(25); }
   /// State of a DEC private mode (?1000, ?1002, ?1006, ?1036, ?25, ...) as
-  /// last set by the program; modes never touched read as their defaults
-  /// (25 and 7 on, all others off).
+  /// last set by the program (CSI ? Pm h / l, and restored by CSI ? Pm r to
+  /// what CSI ? Pm s saved); modes never touched read as their defaults (25
+  /// and 7 on, all others off).
   bool PrivateMode(int mode) const;
   /// True while any of the mouse tracking modes 1000, 1002, 1006 is on.
   bool MouseTracking() const;
@@ -95,6 +100,11 @@ class TPtyHarness {
   void Hangup();
   /// Stops the program's output as an XOFF would (tcflow TCOOFF).
   void StopOutput();
+  /// A terminal that reads nothing, as over a stalled link: from now on the
+  /// waits read none of the program's output, and the pty is filled with
+  /// bytes of the harness's own, so that the program's next write finds no
+  /// room.
+  void StallOutput();
 
  private:
   void Start(const TPtyOptions& options);
@@ -107,6 +117,7 @@ class TPtyHarness {
   int Slave = -1;
   pid_t Child = -1;
   bool HasExited = false;
+  bool Reading = true;
   int Status = -1;
   std::string Received;
   VTerm* Vt = nullptr;
