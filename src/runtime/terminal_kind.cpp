@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,7 +36,8 @@ TCodesetBytes ProbeCodeset(const std::string& codeset) {
   TCodesetBytes bytes;
   bytes.fill(-1);
   iconv_t converter = iconv_open(codeset.c_str(), "UTF-32LE");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return bytes;
+  // iconv_open fails with (iconv_t)-1: an all-ones pointer.
+  if (reinterpret_cast<std::uintptr_t>(converter) == ~std::uintptr_t{0}) return bytes;
   for (int byte = 0; byte < 256; ++byte) {
     std::uint32_t code = Cp437CodePoint(static_cast<unsigned char>(byte));
     unsigned char in[4] = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8),
