@@ -17,13 +17,13 @@ namespace {
 TTerminalSession::TTerminalSession(TTerminalIo& io, const TClock& clock, const TTerminalKind& kind)
     : Io(io),
       Clock(clock),
-      Shows(kind),
+      TerminalKind(kind),
       Model(io.Size().X, io.Size().Y),
       Image(Model.Width(), Model.Height()),
       Events(clock) {}
 
 void TTerminalSession::Flush() {
-  Send(Render(Model, Image, Shows));
+  Send(Render(Model, Image, TerminalKind));
 }
 
 void TTerminalSession::Send(std::string_view bytes) {

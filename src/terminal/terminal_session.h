@@ -34,7 +34,7 @@ class TTerminalSession : public TPlatform {
   /// cells drawn afterwards are sent in full, the pen is reset.
   void ForgetPicture() { Image.Forget(); }
   /// What the terminal shows, as the session was given it.
-  const TTerminalKind& Kind() const { return Shows; }
+  const TTerminalKind& Kind() const { return TerminalKind; }
   /// The terminal's cursor is hidden now (the tty hid it when it took over).
   void CursorHidden() { Image.CursorShown = 0; }
 
@@ -49,7 +49,7 @@ class TTerminalSession : public TPlatform {
 
   TTerminalIo& Io;
   const TClock& Clock;
-  TTerminalKind Shows;
+  TTerminalKind TerminalKind;
   TScreenBuffer Model;
   TTerminalImage Image;
   TKeyDecoder Decoder;
