@@ -88,7 +88,7 @@ std::size_t BelowThePicture(char* out, std::size_t room) {
 
 [[noreturn]] void NoTerminal(int errorNumber) {
   const char* reason = std::strerror(errorNumber);
-  WriteFully(STDERR_FILENO, "launcher: no terminal (/dev/tty: ");
+  WriteFully(STDERR_FILENO, "game-launcher: no terminal (/dev/tty: ");
   WriteFully(STDERR_FILENO, reason);
   WriteFully(STDERR_FILENO, ")\n");
   std::exit(1);
@@ -101,7 +101,7 @@ int OpenTerminal() {
   // the modes a full-screen program sets.
   if (IsDumbTerminal(std::getenv("TERM"))) {
     WriteFully(STDERR_FILENO,
-               "launcher: this terminal (TERM=dumb) cannot show a full-screen program\n");
+               "game-launcher: this terminal (TERM=dumb) cannot show a full-screen program\n");
     std::exit(1);
   }
   // Non-blocking: a write waits in poll, where a stop left over from cooked

@@ -167,7 +167,7 @@ TEST_F(TPicture, DumbTerminalIsRefusedWithoutAByteOfScreenOutput) {
   ASSERT_TRUE(Pty->WaitForExit());
   EXPECT_EQ(Pty->ExitStatus(), 1);
   EXPECT_EQ(Pty->Output(),
-            "launcher: this terminal (TERM=dumb) cannot show a full-screen program\r\n");
+            "game-launcher: this terminal (TERM=dumb) cannot show a full-screen program\r\n");
   EXPECT_TRUE(Pty->Modes().c_lflag & ICANON);
 }
 

@@ -14,7 +14,7 @@ namespace {
 TEST(Tty, DescriptorWithoutTerminalModesIsNoTerminal) {
   int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  EXPECT_EXIT(TTty{fd}, ::testing::ExitedWithCode(1), "launcher: no terminal");
+  EXPECT_EXIT(TTty{fd}, ::testing::ExitedWithCode(1), "game-launcher: no terminal");
   close(fd);
 }
 
