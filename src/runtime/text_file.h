@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -25,6 +26,20 @@ class TFdSource : public TByteSource {
   int Fd = -1;
 };
 
+/// The standard input from its start, as kept by ReadStandardInputAt.
+class TStandardInputSource : public TByteSource {
+ public:
+  long Read(char* buffer, std::size_t size) override;
+
+ private:
+  std::uint64_t Position = 0;
+};
+
+/// Opens a file by name for reading only (close-on-exec), retrying as
+/// RetryAfterError says: the descriptor, or minus the errno of the failed
+/// open (EISDIR for a directory, which opens but cannot be read).
+int OpenForReading(const char* name);
+
 /// The line rules of text-file input over a byte source, read in large
 /// blocks. A CR ends a line and one LF right after it belongs to the line
 /// end; any other LF is an ordinary byte. Ctrl-Z ends the input: nothing at
@@ -36,9 +51,6 @@ class TTextReader {
 
   /// Starts reading a new source from its first byte.
   void Attach(TByteSource* source);
-  /// Goes on reading the same source where it stands, keeping what has been
-  /// read ahead; a physical end seen before is tried again.
-  void Resume() { AtSourceEnd = false; }
 
   /// True at the physical end or before a Ctrl-Z; consumes nothing.
   bool Eof();
@@ -70,9 +82,12 @@ class TTextFile {
 
   /// Binds the file to a name: its first 79 bytes, up to a NUL.
   void Assign(std::string_view name);
+  /// The name as bound; empty for the standard input.
+  const char* FileName() const { return Name; }
   /// Opens the file at its beginning, closing it first if it is open; 0 or
-  /// the errno of the failed open (EISDIR for a directory). The standard input is never closed nor
-  /// rewound: it reads on where it stands.
+  /// the errno of the failed open (EISDIR for a directory). The standard
+  /// input is never closed; every Reset reads it again from where it stood
+  /// when it was first read (ReadStandardInputAt).
   int Reset();
   bool Eof() { return Reader.Eof(); }
   void ReadLn(ShortString& line) { Reader.ReadLn(line); }
@@ -83,7 +98,7 @@ class TTextFile {
   static constexpr std::size_t MaxNameLength = 79;
   char Name[MaxNameLength + 1] = {};
   TFdSource Source;
+  TStandardInputSource StandardInput;
   TTextReader Reader;
-  bool Open = false;
-  bool OnStandardInput = false;
+  bool DescriptorOpen = false;
 };
