@@ -258,7 +258,7 @@ void BuildAll(std::shared_ptr<TBytesAt> source, TLoadPlan plan, std::uint64_t en
       done[worker] = share >= shares.size();
       phases->arrive_and_wait();
       for (std::size_t range = worker; range < builder.Ranges(); range += workers)
-        builder.MergeRange(range, worker);
+        builder.MergeRange(range);
       phases->arrive_and_wait();
       if (allDone) break;
     }

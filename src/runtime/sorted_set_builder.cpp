@@ -37,8 +37,8 @@ std::uint64_t HashBytes(std::string_view text) {
 
 }  // namespace
 
-// Where one thread stores the distinct strings of the ranges it merges:
-// blocks that never move, so only the last one has room left over.
+// Where a range stores its distinct strings: blocks that never move, so
+// only the last one has room left over.
 struct TSortedSetBuilder::TTextPool {
   std::vector<std::unique_ptr<unsigned char[]>> Blocks;
   unsigned char* Free = nullptr;
@@ -57,6 +57,21 @@ struct TSortedSetBuilder::TTextPool {
     Room -= 1 + text.size();
     return stored;
   }
+
+  // Moves the last block's strings into a block of their size, so that no
+  // room is kept once nothing more is stored.
+  void Trim(std::vector<const unsigned char*>& strings) {
+    if (Blocks.empty() || Room == 0) return;
+    const unsigned char* old = Blocks.back().get();
+    std::size_t used = TextBlockSize - Room;
+    auto exact = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(used, 1));
+    std::memcpy(exact.get(), old, used);
+    for (const unsigned char*& stored : strings)
+      if (stored >= old && stored < old + used) stored = exact.get() + (stored - old);
+    Blocks.back() = std::move(exact);
+    Free = nullptr;
+    Room = 0;
+  }
 };
 
 // One key range's distinct strings, found again through an open-addressing
@@ -65,6 +80,7 @@ struct TSortedSetBuilder::TRange {
   std::vector<const unsigned char*> Strings;
   std::vector<std::uint32_t> Slots;  // 0 empty, else index + 1
   unsigned SlotBits = 0;
+  TTextPool Text;
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
 
@@ -79,13 +95,34 @@ struct TSortedSetBuilder::TRange {
     }
   }
 
-  void Insert(std::string_view text, TTextPool& pool) {
+  // Fetches the string that the hash's home slot names, ahead of Insert.
+  void Prefetch(std::uint64_t hash) const {
+    if (Slots.empty()) return;
+    if (std::uint32_t index = Slots[Home(hash)]) __builtin_prefetch(Strings[index - 1]);
+  }
+
+  // Brings the table, the string pointers and the strings into the cache in
+  // one sweep each, which the hardware streams: since the range's last merge
+  // every other range has been through the cache.
+  void Warm() const {
+    // Volatile loads, which the compiler keeps although nothing uses them.
+    auto sweep = [](const void* data, std::size_t size) {
+      for (std::size_t i = 0; i < size; i += 64)
+        static_cast<void>(static_cast<const volatile unsigned char*>(data)[i]);
+    };
+    sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
+    sweep(Strings.data(), Strings.size() * sizeof Strings[0]);
+    for (const auto& block : Text.Blocks)
+      sweep(block.get(), TextBlockSize - (&block == &Text.Blocks.back() ? Text.Room : 0));
+  }
+
+  void Insert(std::string_view text, std::uint64_t hash) {
     if ((Strings.size() + 1) * 2 > Slots.size()) Grow();
     std::size_t mask = Slots.size() - 1;
-    std::size_t slot = Home(HashBytes(text));
+    std::size_t slot = Home(hash);
     for (; Slots[slot] != 0; slot = (slot + 1) & mask)
       if (TextOf(Strings[Slots[slot] - 1]) == text) return;
-    Strings.push_back(pool.Store(text));
+    Strings.push_back(Text.Store(text));
     Slots[slot] = static_cast<std::uint32_t>(Strings.size());
   }
 };
@@ -108,7 +145,6 @@ TSortedSetBuilder::TSortedSetBuilder(std::vector<std::uint64_t> sampleKeys, std:
   RangeSets.resize(Boundaries.size() + 1);
   for (auto& range : RangeSets) range = std::make_unique<TRange>();
   Buffers.resize(std::size_t(threads) * RangeSets.size());
-  Pools.resize(threads);
 }
 
 TSortedSetBuilder::~TSortedSetBuilder() = default;
@@ -134,15 +170,32 @@ void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
   buffer.Size += 1 + text.size();
 }
 
-void TSortedSetBuilder::MergeRange(std::size_t range, unsigned thread) {
+void TSortedSetBuilder::MergeRange(std::size_t range) {
   TRange& set = *RangeSets[range];
-  TTextPool& pool = Pools[thread];
+  set.Warm();
+  // A string's possible equal is fetched a few strings before it is
+  // compared, so that the fetches overlap.
+  constexpr std::size_t Ahead = 8;
+  struct TInFlight {
+    std::string_view Text;
+    std::uint64_t Hash;
+  } ring[Ahead];
+  std::size_t started = 0, done = 0;
   for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) {
     TBuffer& buffer = Buffers[at];
-    for (std::size_t i = 0; i < buffer.Size; i += 1 + buffer.Bytes[i])
-      set.Insert(TextOf(buffer.Bytes.get() + i), pool);
-    buffer.Size = 0;
+    for (std::size_t i = 0; i < buffer.Size; i += 1 + buffer.Bytes[i]) {
+      std::string_view text = TextOf(buffer.Bytes.get() + i);
+      std::uint64_t hash = HashBytes(text);
+      set.Prefetch(hash);
+      if (started - done == Ahead) {
+        set.Insert(ring[done % Ahead].Text, ring[done % Ahead].Hash);
+        ++done;
+      }
+      ring[started++ % Ahead] = {text, hash};
+    }
   }
+  for (; done != started; ++done) set.Insert(ring[done % Ahead].Text, ring[done % Ahead].Hash);
+  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at].Size = 0;
 }
 
 void TSortedSetBuilder::SortRange(std::size_t range) {
@@ -156,24 +209,22 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
     return a.first != b.first ? a.first < b.first : TextOf(a.second) < TextOf(b.second);
   });
   for (std::size_t i = 0; i < keyed.size(); ++i) set.Strings[i] = keyed[i].second;
+  set.Text.Trim(set.Strings);
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {
   Buffers = std::vector<TBuffer>();
   std::size_t total = 0, blocks = 0;
-  for (const auto& set : RangeSets) total += set->Strings.size();
-  for (const TTextPool& pool : Pools) blocks += pool.Blocks.size();
+  for (const auto& set : RangeSets) total += set->Strings.size(), blocks += set->Text.Blocks.size();
   std::vector<const unsigned char*> sorted;
   sorted.reserve(total);
   std::vector<std::unique_ptr<unsigned char[]>> storage;
   storage.reserve(blocks);
   for (auto& set : RangeSets) {
     sorted.insert(sorted.end(), set->Strings.begin(), set->Strings.end());
+    for (auto& block : set->Text.Blocks) storage.push_back(std::move(block));
     set.reset();
   }
-  for (TTextPool& pool : Pools)
-    for (auto& block : pool.Blocks) storage.push_back(std::move(block));
-  Pools = std::vector<TTextPool>();
   RangeSets = std::vector<std::unique_ptr<TRange>>();
 #if defined(__GLIBC__)
   // The round buffers and tables came from several threads' heaps: give

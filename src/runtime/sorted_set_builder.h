@@ -30,10 +30,9 @@ class TSortedSetBuilder {
   /// while no range is being merged.
   void Add(unsigned thread, std::string_view text);
   /// Makes the strings added to one range since its last merge part of its
-  /// distinct strings, stored by thread `thread`; while no thread adds. The
-  /// same thread should merge a range every time, so that its memory stays
-  /// in one thread's heap.
-  void MergeRange(std::size_t range, unsigned thread);
+  /// distinct strings; while no thread adds. Merging a range on the same
+  /// thread every time keeps its memory in one thread's heap.
+  void MergeRange(std::size_t range);
   /// Sorts one range after its last merge.
   void SortRange(std::size_t range);
   /// Frees the round buffers and tables, and hands the whole order and the
@@ -55,5 +54,4 @@ class TSortedSetBuilder {
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range
   std::vector<std::unique_ptr<TRange>> RangeSets;
-  std::vector<TTextPool> Pools;  // by thread
 };

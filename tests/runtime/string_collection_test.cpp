@@ -95,8 +95,7 @@ TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
     builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
     reference.insert(texts[i]);
     if (i % 7000 == 6999 || i + 1 == texts.size())
-      for (std::size_t range = 0; range < builder.Ranges(); ++range)
-        builder.MergeRange(range, static_cast<unsigned>(range % Threads));
+      for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
   }
   for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(range);
   TStringCollection titles;
@@ -116,7 +115,7 @@ TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor)
   std::thread builder([&] {
     TSortedSetBuilder whole({}, 1, 1);
     for (const char* text : {"c", "a", "b", "a"}) whole.Add(0, text);
-    whole.MergeRange(0, 0);
+    whole.MergeRange(0);
     whole.SortRange(0);
     whole.Finish(titles);
   });

@@ -61,6 +61,8 @@ class TPtyHarness {
   bool Exited() const { return exited_; }
   /// Exit status, or 128 + signal number when a signal ended the program.
   int ExitStatus() const { return exitStatus_; }
+  /// The program's process id (for reading its /proc entries).
+  pid_t ProcessId() const { return pid_; }
 
   TPtyCell Cell(int x, int y) const;
   /// Row text as UTF-8, trailing blanks kept (one glyph per cell).

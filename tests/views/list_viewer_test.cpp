@@ -54,7 +54,7 @@ TEST_F(ViewTest, TitlesStillComingActAsTheWholeListOnceNeeded) {
     auto finish = [&titles] {
       TSortedSetBuilder whole({}, 1, 1);
       for (int i = 49; i >= 0; --i) whole.Add(0, Title(i));
-      whole.MergeRange(0, 0);
+      whole.MergeRange(0);
       whole.SortRange(0);
       whole.Finish(titles);
     };
