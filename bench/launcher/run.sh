@@ -59,8 +59,9 @@ for lines in "${sizes[@]}"; do
   echo "  lone ESC to the menu closing ${esc} us (limit 50000) $(verdict "$r" 1)"
 done
 
-# A launch over a catalogue of one page, against the bare spawn.
-"$build/bench/catalogue/generate_catalogue" 42 > catalogue.txt
+# A launch over a catalogue of one page of distinct titles, so that Enter
+# runs one child, against the bare spawn.
+for i in $(seq 0 41); do printf 'G%07d   Title %02d\r\n' "$i" "$i"; done > catalogue.txt
 launch=() bare=()
 for _ in 1 2 3 4 5; do
   launch+=("$("$figures" launch "$build/launcher" "$work" 21)")
