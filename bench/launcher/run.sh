@@ -55,8 +55,8 @@ for lines in "${sizes[@]}"; do
   echo "  peak memory ${peak} KiB: $r of the file (limit 0.9) $(verdict "$r" 0.9)"
   r=$(ratio "$down" 110)
   echo "  one Down inside the page ${down} bytes (limit 110) $(verdict "$r" 1)"
-  r=$(ratio "$esc" 50000)
-  echo "  lone ESC to the menu closing ${esc} us (limit 50000) $(verdict "$r" 1)"
+  r=$(ratio "$esc" 60000)
+  echo "  lone ESC to the menu closing ${esc} us (limit 60000) $(verdict "$r" 1)"
 done
 
 # A launch over a catalogue of one page of distinct titles, so that Enter

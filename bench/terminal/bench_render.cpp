@@ -66,15 +66,15 @@ std::size_t PlainWriteBytes(const TScreenBuffer& screen) {
 
 int main() {
   TScreenBuffer screen(Width, Height);
-  TShadow shadow(Width, Height);
+  TTerminalImage shown(Width, Height);
   DrawScreen(screen, 5);
   std::size_t plain = PlainWriteBytes(screen);
-  std::size_t first = Render(screen, shadow).size();
+  std::size_t first = Render(screen, shown).size();
   double ratio = static_cast<double>(first) / static_cast<double>(plain);
 
   // The highlight spans 39 cells of entry colour and the divider: 40 cells.
   DrawScreen(screen, 6);
-  std::size_t move = Render(screen, shadow).size();
+  std::size_t move = Render(screen, shown).size();
 
   bool ok = ratio <= 1.3 && move <= 120;
   std::printf("first frame: %zu bytes, plain write %zu bytes, ratio %.3f (target <= 1.3)\n", first,

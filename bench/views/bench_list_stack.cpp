@@ -18,7 +18,6 @@ class TQuietPlatform : public TPlatform {
   bool GetMouseEvent(TEvent&) override { return false; }
   bool GetKeyEvent(TEvent&) override { return false; }
   void WaitForInput() override {}
-  std::int64_t Ticks() const override { return 0; }
 
  private:
   TScreenBuffer screen_{80, 25};

@@ -2,10 +2,10 @@
 
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <cstring>
+
+#include "runtime/child_wait.h"
 
 extern char** environ;
 
@@ -66,11 +66,6 @@ pid_t Spawn(TArguments& arguments) {
   return child;
 }
 
-void WaitFor(pid_t child) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-}
-
 }  // namespace
 
 void SetChildHandOver(TChildHandOver handOver) {
@@ -81,7 +76,7 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   TArguments arguments;
   SplitArguments(program, commandLine, arguments);
 
-  if (HandOver.Leave != nullptr) HandOver.Leave();
+  if (HandOver.Leave != nullptr) HandOver.Leave(HandOver.Context);
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -90,10 +85,19 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   sigaction(SIGINT, &ignore, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
+  // The end signals wait until the child is known, so that they reach it.
+  sigset_t ends;
+  sigset_t previous;
+  sigemptyset(&ends);
+  sigaddset(&ends, SIGTERM);
+  sigaddset(&ends, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ends, &previous);
   pid_t child = Spawn(arguments);
-  if (child > 0) WaitFor(child);
+  if (child > 0) SetWaitedChild(child);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (child > 0) WaitForChild(child, HandOver.Stopped, HandOver.Context);
 
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
-  if (HandOver.Reenter != nullptr) HandOver.Reenter();
+  if (HandOver.Reenter != nullptr) HandOver.Reenter(HandOver.Context);
 }

@@ -1,28 +1,48 @@
 #include "runtime/console.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "runtime/cp437.h"
 #include "runtime/ends.h"
-#include "runtime/terminal_write.h"
 
 namespace {
 
+Console::TWriter Writer = nullptr;
 int OutputFd = -1;
 std::uint8_t Attribute = 0x07;
 
+bool WriteToOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(OutputFd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written == 0 || errno != EINTR) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
+}
+
 // Writes every byte or ends the process with the fatal-error report.
 void Send(std::string_view bytes, std::string_view where) {
-  if (OutputFd >= 0 && !WriteFully(OutputFd, bytes)) FatalError(errno, where);
+  if (Writer != nullptr && !Writer(bytes)) FatalError(errno, where);
 }
 
 }  // namespace
 
 namespace Console {
 
+void SetWriter(TWriter writer) {
+  Writer = writer;
+}
+
 void SetOutput(int fd) {
   OutputFd = fd;
+  Writer = fd >= 0 ? WriteToOutput : nullptr;
 }
 
 void SetTextColor(std::uint8_t foreground) {

@@ -8,7 +8,12 @@
 /// byte of a text reaches the terminal as a control character; lines end
 /// with an explicit CR LF.
 namespace Console {
-/// The descriptor console text goes to (the terminal, opened by the tty).
+/// Writes all of the bytes to the terminal; false (errno set) on failure.
+using TWriter = bool (*)(std::string_view bytes);
+/// Console text goes through `writer` (the terminal layer installs the
+/// tty's).
+void SetWriter(TWriter writer);
+/// Console text goes to a plain descriptor (a file, a pipe); -1: nowhere.
 void SetOutput(int fd);
 void SetTextColor(std::uint8_t foreground);
 void SetTextBackground(std::uint8_t background);

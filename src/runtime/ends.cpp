@@ -6,6 +6,7 @@
 #include <new>
 
 #include "runtime/console.h"
+#include "runtime/monotonic_time.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr int MaxExitHandlers = 16;
 void (*ExitHandlers[MaxExitHandlers])() = {};
 int ExitHandlerCount = 0;
 std::atomic_flag ExitHandlersRun = ATOMIC_FLAG_INIT;
+
+constexpr std::int64_t EndWritesMs = 1000;
+std::atomic<std::int64_t> EndWritesDeadline{0};
 
 // The number of the fatal error being reported, 0 while there is none: a
 // console that fails during the report ends the process without recursing.
@@ -56,7 +60,12 @@ void AtExit(void (*handler)()) {
 
 void RunExitHandlers() {
   if (ExitHandlersRun.test_and_set()) return;
+  EndWritesDeadline = MonotonicMs() + EndWritesMs;
   for (int i = ExitHandlerCount - 1; i >= 0; --i) ExitHandlers[i]();
+}
+
+std::int64_t EndWritesDeadlineMs() {
+  return EndWritesDeadline;
 }
 
 void Terminate(int status) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 /// Registers a handler that runs at every end of the process, newest first.
@@ -7,8 +8,15 @@
 /// terminal state with write and tcsetattr).
 void AtExit(void (*handler)());
 
-/// Runs the exit handlers once (later calls do nothing).
+/// Runs the exit handlers once (later calls do nothing). From then on the
+/// end is under way: see EndWritesDeadlineMs.
 void RunExitHandlers();
+
+/// The time (MonotonicMs) by which every terminal write still to come gives
+/// up on a terminal that takes no output, so that the process ends whatever
+/// the terminal does: 1 s after the exit handlers began, 0 before.
+/// Async-signal-safe.
+std::int64_t EndWritesDeadlineMs();
 
 /// Ends the process with the status after running the exit handlers.
 [[noreturn]] void Terminate(int status);

@@ -18,25 +18,25 @@ class ShortString {
   ShortString(const char* text) : ShortString(std::string_view(text)) {}
   ShortString(const std::string& text) : ShortString(std::string_view(text)) {}
 
-  std::size_t Length() const { return length_; }
-  bool Empty() const { return length_ == 0; }
-  const char* Data() const { return bytes_; }
-  std::string_view View() const { return {bytes_, length_}; }
+  std::size_t Length() const { return Used; }
+  bool Empty() const { return Used == 0; }
+  const char* Data() const { return Bytes; }
+  std::string_view View() const { return {Bytes, Used}; }
   std::string Str() const { return std::string(View()); }
   unsigned char operator[](std::size_t index) const {
-    return static_cast<unsigned char>(bytes_[index]);
+    return static_cast<unsigned char>(Bytes[index]);
   }
 
   void Assign(std::string_view bytes) {
-    length_ = bytes.size() < MaxLength ? bytes.size() : MaxLength;
-    if (length_ != 0) std::memcpy(bytes_, bytes.data(), length_);
+    Used = bytes.size() < MaxLength ? bytes.size() : MaxLength;
+    if (Used != 0) std::memcpy(Bytes, bytes.data(), Used);
   }
   /// Appends as many bytes as fit.
   void Append(std::string_view bytes) {
-    std::size_t room = MaxLength - length_;
+    std::size_t room = MaxLength - Used;
     std::size_t count = bytes.size() < room ? bytes.size() : room;
-    if (count != 0) std::memcpy(bytes_ + length_, bytes.data(), count);
-    length_ += count;
+    if (count != 0) std::memcpy(Bytes + Used, bytes.data(), count);
+    Used += count;
   }
   ShortString& operator+=(std::string_view bytes) {
     Append(bytes);
@@ -66,11 +66,6 @@ class ShortString {
   }
 
  private:
-  std::size_t length_ = 0;
-  char bytes_[MaxLength] = {};
+  std::size_t Used = 0;
+  char Bytes[MaxLength] = {};
 };
-
-/// Byte order of strings: unsigned bytes, a prefix before the longer string.
-inline int CompareBytes(std::string_view a, std::string_view b) {
-  return a.compare(b);
-}

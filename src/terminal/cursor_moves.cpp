@@ -35,15 +35,15 @@ std::string Vertical(int from, int y) {
 
 }  // namespace
 
-std::string CursorMove(const TShadow& shadow, int x, int y) {
+std::string CursorMove(const TTerminalImage& shown, int x, int y) {
   std::string best = Absolute(x, y);
-  if (!shadow.CursorKnown) return best;
-  TPoint from = shadow.Cursor;
+  if (!shown.CursorKnown) return best;
+  TPoint from = shown.Cursor;
   // A pending wrap is cancelled by the horizontal part, which comes first;
   // LF after it stays within the screen because it only moves down to y.
-  bool wrapPending = from.X >= shadow.Width;
+  bool wrapPending = from.X >= shown.Width;
   if (wrapPending && x == from.X) return best;
-  KeepShorter(
-      best, Horizontal(wrapPending ? shadow.Width : from.X, x, shadow.Width) + Vertical(from.Y, y));
+  KeepShorter(best,
+              Horizontal(wrapPending ? shown.Width : from.X, x, shown.Width) + Vertical(from.Y, y));
   return best;
 }

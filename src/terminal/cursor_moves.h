@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "terminal/shadow.h"
+#include "terminal/terminal_image.h"
 
-/// The shortest control sequence that moves the cursor from where the shadow
+/// The shortest control sequence that moves the cursor from where the shown
 /// says it is to (x, y): absolute (CUP), or CR, LF, CHA and the relative
 /// moves when the position is known. Never scrolls; a pending wrap is
 /// always cancelled by its first byte.
-std::string CursorMove(const TShadow& shadow, int x, int y);
+std::string CursorMove(const TTerminalImage& shown, int x, int y);

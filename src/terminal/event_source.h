@@ -28,22 +28,20 @@ class TEventSource {
   bool GetKeyEvent(TEvent& event);
   /// When the next repeat event falls due; empty while no button is held.
   std::optional<std::int64_t> NextRepeatMs() const;
-  std::int64_t Ticks() const;
 
  private:
   void PutMouse(const TMouseReport& report);
   void Queue(const TEvent& event);
 
-  const TClock& clock_;
-  std::int64_t startMs_;
-  std::deque<TEvent> mouse_;
-  std::size_t buttonEvents_ = 0;
-  std::deque<std::uint16_t> keys_;
-  std::uint8_t held_ = 0;
-  TPoint where_;
-  std::int64_t nextRepeatMs_ = 0;
+  const TClock& Clock;
+  std::deque<TEvent> Mouse;
+  std::size_t ButtonEvents = 0;
+  std::deque<std::uint16_t> Keys;
+  std::uint8_t Held = 0;
+  TPoint Where;
+  std::int64_t RepeatDueMs = 0;
   // The press a next press may make a double click with.
-  std::uint8_t lastButton_ = 0;
-  TPoint lastWhere_;
-  std::int64_t lastPressMs_ = 0;
+  std::uint8_t LastButton = 0;
+  TPoint LastWhere;
+  std::int64_t LastPressMs = 0;
 };

@@ -41,7 +41,7 @@ struct TInput {
 
 /// Milliseconds a lone ESC (or another unfinished sequence) waits for more
 /// bytes before it is taken as it stands.
-inline constexpr std::int64_t EscapeWaitMs = 25;
+inline constexpr std::int64_t EscapeWaitMs = 50;
 
 /// Turns the bytes read from the terminal into key presses and mouse
 /// reports. Does no I/O: bytes come in with the time they arrived; an

@@ -24,6 +24,4 @@ class TPlatform {
   /// Blocks until input arrives or the next timer tick is due, so that
   /// a following GetMouseEvent / GetKeyEvent may yield something.
   virtual void WaitForInput() = 0;
-  /// Timer ticks (55 ms) since start.
-  virtual std::int64_t Ticks() const = 0;
 };

@@ -19,35 +19,35 @@ struct TCell {
 class TScreenBuffer {
  public:
   TScreenBuffer(int width, int height)
-      : width_(width), height_(height), cells_(width * height), drawn_(width * height, true) {}
+      : Cols(width), Rows(height), Cells(width * height), DrawnMarks(width * height, true) {}
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return Cols; }
+  int Height() const { return Rows; }
 
-  const TCell& At(int x, int y) const { return cells_[y * width_ + x]; }
+  const TCell& At(int x, int y) const { return Cells[y * Cols + x]; }
   /// Writes one cell; positions outside the screen are ignored.
   void Put(int x, int y, TCell cell) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    cells_[y * width_ + x] = cell;
-    drawn_[y * width_ + x] = true;
+    if (x < 0 || y < 0 || x >= Cols || y >= Rows) return;
+    Cells[y * Cols + x] = cell;
+    DrawnMarks[y * Cols + x] = true;
   }
-  bool Drawn(int x, int y) const { return drawn_[y * width_ + x]; }
+  bool Drawn(int x, int y) const { return DrawnMarks[y * Cols + x]; }
   /// Marks every cell as drawn (for a full repaint, as after a resize).
-  void MarkAllDrawn() { drawn_.assign(drawn_.size(), true); }
-  void ClearDrawn() { drawn_.assign(drawn_.size(), false); }
+  void MarkAllDrawn() { DrawnMarks.assign(DrawnMarks.size(), true); }
+  void ClearDrawn() { DrawnMarks.assign(DrawnMarks.size(), false); }
 
-  TPoint CursorPos() const { return cursor_; }
-  bool CursorVisible() const { return cursorVisible_; }
+  TPoint CursorPos() const { return Cursor; }
+  bool CursorVisible() const { return ShowsCursor; }
   void SetCursor(TPoint where, bool visible) {
-    cursor_ = where;
-    cursorVisible_ = visible;
+    Cursor = where;
+    ShowsCursor = visible;
   }
 
  private:
-  int width_;
-  int height_;
-  std::vector<TCell> cells_;
-  std::vector<bool> drawn_;
-  TPoint cursor_;
-  bool cursorVisible_ = false;
+  int Cols;
+  int Rows;
+  std::vector<TCell> Cells;
+  std::vector<bool> DrawnMarks;
+  TPoint Cursor;
+  bool ShowsCursor = false;
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "runtime/child_wait.h"
 #include "runtime/ends.h"
 #include "terminal/tty.h"
 
@@ -19,15 +20,26 @@ void Report(char what) {
   errno = saved;
 }
 
-void Catch(int signalNumber, void (*handler)(int)) {
+void Catch(int signalNumber, void (*handler)(int), const sigset_t* alsoBlocked = nullptr) {
   struct sigaction action = {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  if (alsoBlocked != nullptr)
+    action.sa_mask = *alsoBlocked;
+  else
+    sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(signalNumber, &action, nullptr);
 }
 
+// A game that runs gets the signal first and is waited for a bounded time;
+// one that had to be ended may have left the terminal in modes of its own,
+// and its process group in the foreground, where the end's own terminal
+// calls would stop the launcher.
 void OnEnd(int signalNumber) {
+  if (EndWaitedChild(signalNumber) != NoChild) {
+    TTty::TakeForeground();
+    TTty::RestoreModes();
+  }
   RunExitHandlers();
   _exit(128 + signalNumber);
 }
@@ -63,7 +75,11 @@ void OnStop(int) {
 }
 
 void OnContinue(int) {
+  // Taking the terminal back makes system calls of its own; the code the
+  // signal interrupted may be about to read errno.
+  int saved = errno;
   TakeBack();
+  errno = saved;
 }
 
 void OnResize(int) {
@@ -77,8 +93,13 @@ void InstallSignalHandlers() {
   if (pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) FatalError(errno, "InstallSignalHandlers");
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
-  Catch(SIGTERM, OnEnd);
-  Catch(SIGHUP, OnEnd);
+  // One end at a time: the other end signal waits for it.
+  sigset_t ends;
+  sigemptyset(&ends);
+  sigaddset(&ends, SIGTERM);
+  sigaddset(&ends, SIGHUP);
+  Catch(SIGTERM, OnEnd, &ends);
+  Catch(SIGHUP, OnEnd, &ends);
   Catch(SIGTSTP, OnStop);
   Catch(SIGCONT, OnContinue);
   Catch(SIGWINCH, OnResize);

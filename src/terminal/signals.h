@@ -7,7 +7,8 @@ enum : unsigned {
 };
 
 /// Installs the terminal's signal handling (once per process): SIGINT and
-/// SIGQUIT ignored; SIGTERM and SIGHUP run the exit handlers and end with
+/// SIGQUIT ignored; SIGTERM and SIGHUP are passed on to a child program
+/// that runs (EndWaitedChild), then run the exit handlers and end with
 /// status 128 + signal; SIGTSTP gives the terminal back and stops, SIGCONT
 /// takes it again; SIGWINCH is reported. Reports wake a poll through
 /// SignalFd().

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/terminal_write.h"
+#include "terminal/signals.h"
+#include "terminal/tty_write.h"
 
 namespace {
 
@@ -40,30 +41,34 @@ termios RawModes() {
   return raw;
 }
 
+[[noreturn]] void NoTerminal(int errorNumber) {
+  const char* reason = std::strerror(errorNumber);
+  WriteFully(STDERR_FILENO, "launcher: no terminal (/dev/tty: ");
+  WriteFully(STDERR_FILENO, reason);
+  WriteFully(STDERR_FILENO, ")\n");
+  std::exit(1);
+}
+
 }  // namespace
 
 int OpenTerminal() {
   // Non-blocking: a write waits in poll, where a stop left over from cooked
   // mode is seen and undone, never inside the kernel.
   int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    const char* reason = std::strerror(errno);
-    WriteFully(STDERR_FILENO, "launcher: no terminal (/dev/tty: ");
-    WriteFully(STDERR_FILENO, reason);
-    WriteFully(STDERR_FILENO, ")\n");
-    std::exit(1);
-  }
+  if (fd < 0) NoTerminal(errno);
   return fd;
 }
 
-TTty::TTty(int fd) : fd_(fd) {
+TTty::TTty(int fd) : Descriptor(fd) {
+  // Without the original modes no end could give them back.
+  if (tcgetattr(fd, &Original) != 0) NoTerminal(errno);
   TtyFd = fd;
-  tcgetattr(fd, &Original);
 }
 
 TPoint TTty::Size() const {
   winsize size{};
-  if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {80, 25};
+  if (ioctl(Descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return {80, 25};
   return {size.ws_col, size.ws_row};
 }
 
@@ -78,31 +83,63 @@ void TTty::Enter(bool hideCursor) {
 void TTty::Leave() {
   if (!IsEntered) return;
   IsEntered = 0;
-  WriteFully(TtyFd, ModesOff);
-  tcsetattr(TtyFd, TCSADRAIN, &Original);
+  // Output the terminal would not take is not waited for a second time.
+  bool sent = WriteFully(TtyFd, ModesOff);
+  tcsetattr(TtyFd, sent ? TCSADRAIN : TCSANOW, &Original);
+}
+
+void TTty::RestoreModes() {
+  tcsetattr(TtyFd, TCSANOW, &Original);
+}
+
+pid_t TTty::ForegroundGroup() {
+  return tcgetpgrp(TtyFd);
+}
+
+void TTty::SetForegroundGroup(pid_t group) {
+  // A process outside the foreground that sets it gets SIGTTOU, which would
+  // stop it or, in an orphaned process group, fail the call.
+  sigset_t ttou;
+  sigset_t previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(TtyFd, group);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void TTty::TakeForeground() {
+  if (ForegroundGroup() != getpgrp()) SetForegroundGroup(getpgrp());
 }
 
 bool TTty::Entered() {
   return IsEntered != 0;
 }
 
-TTty::TReady TTty::Wait(int timeoutMs, int otherFd) const {
-  pollfd fds[2] = {{fd_, POLLIN, 0}, {otherFd, POLLIN, 0}};
-  int ready = poll(fds, otherFd >= 0 ? 2 : 1, timeoutMs);
-  if (ready <= 0) return TReady::None;  // timeout, or a signal (the pipe tells which)
+bool TTty::Send(std::string_view bytes) {
+  return WriteFully(TtyFd, bytes);
+}
+
+TTty::TReady TTty::Wait(int timeoutMs) {
+  int signalFd = SignalFd();
+  pollfd fds[2] = {{Descriptor, POLLIN, 0}, {signalFd, POLLIN, 0}};
+  int ready = poll(fds, signalFd >= 0 ? 2 : 1, timeoutMs);
+  if (ready == 0) return TReady::None;
+  // A signal interrupts the wait: its report, if any, is in the pipe.
+  if (ready < 0) return errno == EINTR ? TReady::Signal : TReady::Gone;
   if (fds[0].revents & POLLIN) return TReady::Input;
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     errno = EIO;
     return TReady::Gone;
   }
-  return TReady::Other;
+  return TReady::Signal;
 }
 
-bool TTty::Read(std::string& bytes) const {
+bool TTty::Read(std::string& bytes) {
   char buffer[512];
   ssize_t n;
   do {
-    n = read(fd_, buffer, sizeof buffer);
+    n = read(Descriptor, buffer, sizeof buffer);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
     // After poll said input, end of file means the terminal hung up.
@@ -116,6 +153,10 @@ bool TTty::Read(std::string& bytes) const {
   return true;
 }
 
-bool TTty::Write(std::string_view bytes) const {
-  return WriteFully(fd_, bytes);
+bool TTty::Write(std::string_view bytes) {
+  return WriteFully(Descriptor, bytes);
+}
+
+unsigned TTty::TakeSignals() {
+  return ::TakeSignals();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
-#include "terminal/event.h"
+#include "terminal/terminal_io.h"
 
 /// Opens the terminal (/dev/tty, close-on-exec). Without one, writes one
 /// line on standard error and ends the process with status 1; call it
@@ -13,16 +15,18 @@ int OpenTerminal();
 /// The terminal the program runs on: the only code that sets its modes,
 /// asks its size or waits on it. There is one per process; its static
 /// operations are safe in signal handlers and exit handlers.
-class TTty {
+class TTty : public TTerminalIo {
  public:
-  /// Takes the open terminal and remembers its modes as they are now.
+  /// Takes the open terminal and remembers its modes as they are now. A
+  /// descriptor whose modes cannot be read is no terminal: one line on
+  /// standard error, status 1.
   explicit TTty(int fd);
   TTty(const TTty&) = delete;
   TTty& operator=(const TTty&) = delete;
 
-  int Fd() const { return fd_; }
+  int Fd() const { return Descriptor; }
   /// The terminal's size in cells; 80x25 when it does not say.
-  TPoint Size() const;
+  TPoint Size() const override;
 
   /// Raw mode on and the program's modes: mouse tracking (1000, 1002, 1006),
   /// meta sends escape (1036), autowrap; the cursor is hidden when
@@ -33,16 +37,28 @@ class TTty {
   static void Leave();
   /// True between Enter and Leave.
   static bool Entered();
+  /// The original modes back at once, written nothing (what a child that
+  /// had to be ended left behind).
+  static void RestoreModes();
+  /// The terminal's foreground process group.
+  static pid_t ForegroundGroup();
+  /// Makes `group` the terminal's foreground process group, also from
+  /// outside the foreground.
+  static void SetForegroundGroup(pid_t group);
+  /// Makes the program's own process group the foreground again (a child
+  /// may have left its own there).
+  static void TakeForeground();
+  /// Writes all of `bytes` to the terminal; false (errno set) when it has
+  /// gone. The console's output.
+  static bool Send(std::string_view bytes);
 
-  enum class TReady { None, Input, Other, Gone };
-  /// Waits up to timeoutMs (-1: no limit) for input on the terminal or on
-  /// `otherFd`; Gone when the terminal has hung up.
-  TReady Wait(int timeoutMs, int otherFd) const;
-  /// Reads what the terminal has; false (errno set) when it has gone.
-  bool Read(std::string& bytes) const;
-  /// Writes all of `bytes`; false (errno set) when the terminal has gone.
-  bool Write(std::string_view bytes) const;
+  /// Waits on the terminal and on the signal reports; a poll that fails
+  /// (other than by a signal) counts as the terminal gone.
+  TReady Wait(int timeoutMs) override;
+  bool Read(std::string& bytes) override;
+  bool Write(std::string_view bytes) override;
+  unsigned TakeSignals() override;
 
  private:
-  int fd_;
+  int Descriptor;
 };

@@ -12,6 +12,13 @@ void TDrawBuffer::MoveChar(int indent, std::uint8_t c, std::uint8_t attr, int co
     Cells[i] = {c, attr};
 }
 
+void TDrawBuffer::MoveEdge(std::uint8_t left, std::uint8_t middle, std::uint8_t right,
+                           std::uint8_t attr) {
+  MoveChar(0, left, attr, 1);
+  MoveChar(1, middle, attr, Width() - 2);
+  MoveChar(Width() - 1, right, attr, 1);
+}
+
 void TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     int x = indent + static_cast<int>(i);

@@ -25,6 +25,9 @@ class TDrawBuffer {
   /// `text` from `indent`: the low byte of `attrs` for normal text, the high
   /// byte between a pair of tildes (the shortcut highlight).
   void MoveCStr(int indent, std::string_view text, std::uint16_t attrs);
+  /// One row of a box across the whole line: `left`, then `middle`, then
+  /// `right` in the last cell.
+  void MoveEdge(std::uint8_t left, std::uint8_t middle, std::uint8_t right, std::uint8_t attr);
 
  private:
   std::vector<TCell> Cells;

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "views/box_lines.h"
 #include "views/window.h"
 
 namespace {
-// Corner, edge and side characters: top-left, top, top-right, side,
-// bottom-left, bottom-right.
-constexpr std::uint8_t SingleLines[] = {218, 196, 191, 179, 192, 217};
-constexpr std::uint8_t DoubleLines[] = {201, 205, 187, 186, 200, 188};
 constexpr int CloseIconX = 2;
 constexpr int CloseIconWidth = 3;
 
@@ -27,18 +24,12 @@ void TFrame::Draw() {
   auto* window = static_cast<TWindow*>(Owner);
   bool dragging = window->State & sfDragging;
   bool active = window->State & sfActive;
-  const std::uint8_t* lines = active && !dragging ? DoubleLines : SingleLines;
+  const TBoxLines& lines = active && !dragging ? DoubleLines : SingleLines;
   std::uint8_t icons = MapColor(3);
   std::uint8_t color = dragging ? icons : MapColor(active ? 2 : 1);
   int width = Size.X;
   TDrawBuffer line(width);
-  auto edge = [&](std::uint8_t left, std::uint8_t middle, std::uint8_t right) {
-    line.MoveChar(0, left, color, 1);
-    line.MoveChar(1, middle, color, width - 2);
-    line.MoveChar(width - 1, right, color, 1);
-  };
-
-  edge(lines[0], lines[1], lines[2]);
+  line.MoveEdge(lines.TopLeft, lines.Horizontal, lines.TopRight, color);
   int length = std::min(static_cast<int>(window->Title.size()), width - 10);
   if (length > 0) {
     int x = (width - length) / 2;
@@ -49,9 +40,9 @@ void TFrame::Draw() {
   if (active && (window->Flags & wfClose))
     line.MoveCStr(CloseIconX, "[~\xFE~]", static_cast<std::uint16_t>(icons << 8 | color));
   WriteLine(0, 0, width, 1, line);
-  edge(lines[3], ' ', lines[3]);
+  line.MoveEdge(lines.Vertical, ' ', lines.Vertical, color);
   WriteLine(0, 1, width, Size.Y - 2, line);
-  edge(lines[4], lines[1], lines[5]);
+  line.MoveEdge(lines.BottomLeft, lines.Horizontal, lines.BottomRight, color);
   WriteLine(0, Size.Y - 1, width, 1, line);
 }
 
@@ -71,13 +62,7 @@ void TFrame::HandleEvent(TEvent& event) {
 
 void TFrame::TrackCloseIcon(TEvent& event) {
   while (MouseEvent(event, evMouseMove)) {}
-  if (OnCloseIcon(MakeLocal(event.Where))) {
-    TEvent close;
-    close.What = evCommand;
-    close.Command = cmClose;
-    close.InfoPtr = Owner;
-    PutEvent(close);
-  }
+  if (OnCloseIcon(MakeLocal(event.Where))) PostCommand(cmClose, Owner);
   ClearEvent(event);
 }
 

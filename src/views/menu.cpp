@@ -1,5 +1,6 @@
 #include "views/menu.h"
 
+#include "views/delete_list.h"
 #include "views/view.h"
 
 TMenuItem::~TMenuItem() {
@@ -7,11 +8,7 @@ TMenuItem::~TMenuItem() {
 }
 
 TMenu::~TMenu() {
-  while (Items) {
-    TMenuItem* next = Items->Next;
-    delete Items;
-    Items = next;
-  }
+  DeleteList(Items);
 }
 
 static TMenuItem* MakeItem(std::string_view name, std::uint16_t helpCtx, TMenuItem* next) {

@@ -42,10 +42,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
       if (TMenuItem* item = FindShortcut(AltLetter(event.KeyCode))) {
         Open(item, event);
       } else if (TMenuItem* bound = HotKey(event.KeyCode)) {
-        event.What = evCommand;
-        event.Command = bound->Command;
-        event.InfoPtr = nullptr;
-        PutEvent(event);
+        PostCommand(bound->Command);
         ClearEvent(event);
       }
       break;
@@ -59,12 +56,7 @@ void TMenuBar::Open(TMenuItem* item, TEvent& event) {
   ClearEvent(event);
   Current = item;
   std::uint16_t command = Owner ? Owner->ExecView(this) : 0;
-  if (command != 0 && CommandEnabled(command)) {
-    TEvent chosen;
-    chosen.What = evCommand;
-    chosen.Command = command;
-    PutEvent(chosen);
-  }
+  if (command != 0 && CommandEnabled(command)) PostCommand(command);
 }
 
 std::uint16_t TMenuBar::Execute() {

@@ -1,12 +1,10 @@
 #include <algorithm>
 
 #include "terminal/key_codes.h"
+#include "views/box_lines.h"
 #include "views/menu_view.h"
 
 namespace {
-// Frame characters: top-left, horizontal, top-right, vertical,
-// bottom-left, bottom-right.
-constexpr std::uint8_t BoxLines[] = {218, 196, 191, 179, 192, 217};
 
 TRect BoxBounds(TPoint origin, const TRect& limits, const TMenu* menu) {
   int width = 10, height = 2;
@@ -34,24 +32,19 @@ TRect TMenuBox::ItemRect(const TMenuItem* item) const {
 void TMenuBox::Draw() {
   std::uint8_t frame = MapColor(1);
   TDrawBuffer line(Size.X);
-  auto edge = [&](std::uint8_t left, std::uint8_t right) {
-    line.MoveChar(0, left, frame, 1);
-    line.MoveChar(1, BoxLines[1], frame, Size.X - 2);
-    line.MoveChar(Size.X - 1, right, frame, 1);
-  };
-  edge(BoxLines[0], BoxLines[2]);
+  line.MoveEdge(SingleLines.TopLeft, SingleLines.Horizontal, SingleLines.TopRight, frame);
   WriteLine(0, 0, Size.X, 1, line);
   int y = 1;
   for (const TMenuItem* item = Menu->Items; item; item = item->Next, ++y) {
     std::uint16_t colors = MenuEntryColors(*this, item == Current, item->Disabled);
-    line.MoveChar(0, BoxLines[3], frame, 1);
+    line.MoveChar(0, SingleLines.Vertical, frame, 1);
     line.MoveChar(1, ' ', static_cast<std::uint8_t>(colors), Size.X - 2);
     line.MoveCStr(3, item->Name, colors);
     line.MoveStr(Size.X - 3 - CStrLen(item->Param), item->Param, static_cast<std::uint8_t>(colors));
-    line.MoveChar(Size.X - 1, BoxLines[3], frame, 1);
+    line.MoveChar(Size.X - 1, SingleLines.Vertical, frame, 1);
     WriteLine(0, y, Size.X, 1, line);
   }
-  edge(BoxLines[4], BoxLines[5]);
+  line.MoveEdge(SingleLines.BottomLeft, SingleLines.Horizontal, SingleLines.BottomRight, frame);
   WriteLine(0, Size.Y - 1, Size.X, 1, line);
 }
 

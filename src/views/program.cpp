@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "terminal/key_codes.h"
+#include "views/device_error_prompt.h"
 
 TProgram* Application = nullptr;
 TDeskTop* Desktop = nullptr;
@@ -13,9 +14,11 @@ TProgram::TProgram(TPlatform& platform)
     : TGroup({0, 0, platform.Screen().Width(), platform.Screen().Height()}), Platform(platform) {
   State = sfVisible | sfSelected | sfFocused | sfModal;
   Application = this;
+  InstallDeviceErrorPrompt(&platform);
 }
 
 TProgram::~TProgram() {
+  InstallDeviceErrorPrompt(nullptr);
   // A status line or menu bar that a later Init call replaced belongs to no one.
   if (StatusLine && !StatusLine->Owner) delete StatusLine;
   if (MenuBar && !MenuBar->Owner) delete MenuBar;

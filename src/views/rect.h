@@ -20,14 +20,6 @@ struct TRect {
   bool Covers(const TRect& other) const {
     return other.A.X >= A.X && other.A.Y >= A.Y && other.B.X <= B.X && other.B.Y <= B.Y;
   }
-  void Move(int dx, int dy) {
-    A.X += dx, A.Y += dy;
-    B.X += dx, B.Y += dy;
-  }
-  void Grow(int dx, int dy) {
-    A.X -= dx, A.Y -= dy;
-    B.X += dx, B.Y += dy;
-  }
   void Intersect(const TRect& r) {
     A = {std::max(A.X, r.A.X), std::max(A.Y, r.A.Y)};
     B = {std::min(B.X, r.B.X), std::min(B.Y, r.B.Y)};

@@ -1,14 +1,11 @@
 #include "views/status_line.h"
 
+#include "views/delete_list.h"
 #include "views/group.h"
 #include "views/menu_view.h"
 
 TStatusDef::~TStatusDef() {
-  while (Items) {
-    TStatusItem* next = Items->Next;
-    delete Items;
-    Items = next;
-  }
+  DeleteList(Items);
 }
 
 TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint16_t command,
@@ -31,11 +28,7 @@ TStatusLine::TStatusLine(const TRect& bounds, TStatusDef* defs) : TView(bounds),
 }
 
 TStatusLine::~TStatusLine() {
-  while (Defs) {
-    TStatusDef* next = Defs->Next;
-    delete Defs;
-    Defs = next;
-  }
+  DeleteList(Defs);
 }
 
 TPalette TStatusLine::GetPalette() const {
@@ -103,12 +96,7 @@ void TStatusLine::TrackMouse(TEvent& event) {
   follow();
   while (MouseEvent(event, evMouseMove)) follow();
   follow();  // the release counts where it happens
-  if (selected && CommandEnabled(selected->Command)) {
-    TEvent command;
-    command.What = evCommand;
-    command.Command = selected->Command;
-    PutEvent(command);
-  }
+  if (selected && CommandEnabled(selected->Command)) PostCommand(selected->Command);
   ClearEvent(event);
   DrawView();
 }

@@ -84,6 +84,14 @@ void TView::PutEvent(const TEvent& event) {
   if (Owner) Owner->PutEvent(event);
 }
 
+void TView::PostCommand(std::uint16_t command, void* info) {
+  TEvent event;
+  event.What = evCommand;
+  event.Command = command;
+  event.InfoPtr = info;
+  PutEvent(event);
+}
+
 void TView::ClearEvent(TEvent& event) {
   event.What = evNothing;
   event.InfoPtr = this;

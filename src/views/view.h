@@ -84,6 +84,8 @@ class TView {
   /// Events come from and go to the application.
   virtual void GetEvent(TEvent& event);
   virtual void PutEvent(const TEvent& event);
+  /// Puts an evCommand event with `command` and `info` for the next GetEvent.
+  void PostCommand(std::uint16_t command, void* info = nullptr);
   void ClearEvent(TEvent& event);
   /// Reads events until one in `mask` or a button release; false on the
   /// release. For tracking loops while a mouse button is held.

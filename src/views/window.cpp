@@ -65,10 +65,7 @@ TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, 
 void TDialog::HandleEvent(TEvent& event) {
   TWindow::HandleEvent(event);
   if (event.What == evKeyDown && event.KeyCode == kbEsc) {
-    event.What = evCommand;
-    event.Command = cmCancel;
-    event.InfoPtr = nullptr;
-    PutEvent(event);
+    PostCommand(cmCancel);
     ClearEvent(event);
   } else if (event.What == evCommand && (State & sfModal) &&
              (event.Command == cmOK || event.Command == cmCancel || event.Command == cmYes ||

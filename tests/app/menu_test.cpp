@@ -89,6 +89,23 @@ TEST_F(TMenuAndStatusLine, TheEntryAfterACaptureLaunchesTheCapturedTitleAndKeeps
   EXPECT_EQ(Runs().back(), RunOf("N03"));
 }
 
+TEST_F(TMenuAndStatusLine, TheEntryStartsTheChildOnThePictureTheKeysBeforeItLeft) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  ASSERT_NO_FATAL_FAILURE(ExpectOnlyDownAndEnterLaunchAfter(0));
+  // Down, Down, Alt+G and G in one read: Title 02 is shown focused before
+  // the launch (its echo), not only in the model.
+  std::size_t before = Pty->Output().size();
+  Pty->Send(std::string(KeyDown) + std::string(KeyDown) + std::string(KeyAltG) + "G");
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Runs().size() == 2; })) << Pty->ScreenText();
+  ASSERT_TRUE(Pty->WaitUntil([&] {
+    return Pty->Output().find(RECORDER_PATH, before) != std::string::npos;
+  })) << Pty->ScreenText();
+  std::size_t echo = Pty->Output().find(RECORDER_PATH, before);
+  ASSERT_NE(echo, std::string::npos);
+  std::size_t focused = Pty->Output().rfind("42m Title 02", echo);
+  EXPECT_TRUE(focused != std::string::npos && focused > before);
+}
+
 TEST_F(TMenuAndStatusLine, EnterWhileOpenClosesTheMenuAndLaunchesTheFocusedTitle) {
   ASSERT_NO_FATAL_FAILURE(Browse());
   Pty->Send(KeyDown);
@@ -115,6 +132,24 @@ TEST_F(TMenuAndStatusLine, APressOnTheStatusLineWhileOpenOnlyClosesTheMenu) {
     ASSERT_TRUE(Pty->WaitUntil([&] { return MenuClosed(); })) << x << "\n" << Pty->ScreenText();
   }
   ExpectOnlyDownAndEnterLaunchAfter(0);
+}
+
+// The status line shown is the first one made; a later one only took over
+// the keys. A press must be tracked on the one shown.
+TEST_F(TMenuAndStatusLine, TheStatusLineShownTracksAPressUntilTheRelease) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  Pty->Send(TPtyHarness::MousePress(3, 24));
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Attr(0, 24) == 0x20; })) << Pty->ScreenText();
+  EXPECT_EQ(Attr(1, 24), 0x24);
+  EXPECT_EQ(Attr(10, 24), 0x70);
+  Pty->Send(TPtyHarness::MouseDrag(15, 24));
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Attr(10, 24) == 0x20; })) << Pty->ScreenText();
+  EXPECT_EQ(Attr(0, 24), 0x70);
+  EXPECT_EQ(Attr(11, 24), 0x24);
+  Pty->Send(TPtyHarness::MouseRelease(15, 24));
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("N00")});
+  EXPECT_EQ(Attr(10, 24), 0x70);
 }
 
 TEST_F(TMenuAndStatusLine, StatusLineMouseZones) {

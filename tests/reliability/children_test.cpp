@@ -33,12 +33,9 @@ class TBadChild : public TLauncherRun {
                                CatalogueLine("read", "5 Reads the keyboard"));
   }
 
-  // Focuses entry `index` from the first, starts it and waits for the
-  // child's prompt; while it waits the terminal must be the child's.
+  // Starts entry `index`; while it waits the terminal must be the child's.
   void StartChild(int index, const std::string& how) {
-    for (int i = 0; i < index; ++i) Pty->Send(KeyDown);
-    Pty->Send(KeyEnter);
-    ASSERT_TRUE(Pty->WaitForText("CHILD " + how + " READY")) << Pty->ScreenText();
+    ASSERT_NO_FATAL_FAILURE(StartRoughChild(index, how));
     termios modes = Pty->Modes();
     EXPECT_TRUE(modes.c_lflag & ICANON) << how;
     EXPECT_TRUE(modes.c_lflag & ECHO) << how;

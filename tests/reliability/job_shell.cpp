@@ -4,7 +4,9 @@
 // "JOB STOPPED" and waits for a line before it gives the terminal back and
 // continues the job. Writes the job's pid to job.pid in the current
 // directory, outlives a vanished terminal, and ends with the job's status
-// (128 + the signal when a signal ended it).
+// (128 + the signal when a signal ended it). With -w first, it shows
+// "JOB ENDED <status>" when the job has ended and waits for a line before it
+// ends, so that the terminal outlives the job.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,9 +26,32 @@ void WaitForLine() {
   while (read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n') {}
 }
 
+// The job's status, 128 + the signal when a signal ended it.
+int WaitForJob(pid_t job) {
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      return 126;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    Write(STDOUT_FILENO, "JOB STOPPED\r\n");
+    WaitForLine();
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool linger = argc > 1 && std::string(argv[1]) == "-w";
+  if (linger) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2) return 126;
   for (int ignored : {SIGHUP, SIGTTOU, SIGINT, SIGQUIT, SIGTSTP}) signal(ignored, SIG_IGN);
   pid_t job = fork();
@@ -43,18 +68,11 @@ int main(int argc, char** argv) {
   int pidFile = open("job.pid", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   Write(pidFile, std::to_string(job) + "\n");
   close(pidFile);
-  for (;;) {
-    int status = 0;
-    if (waitpid(job, &status, WUNTRACED) < 0) {
-      if (errno == EINTR) continue;
-      return 126;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  int status = WaitForJob(job);
+  if (linger) {
     tcsetpgrp(STDIN_FILENO, getpgrp());
-    Write(STDOUT_FILENO, "JOB STOPPED\r\n");
+    Write(STDOUT_FILENO, "JOB ENDED " + std::to_string(status) + "\r\n");
     WaitForLine();
-    tcsetpgrp(STDIN_FILENO, job);
-    kill(-job, SIGCONT);
   }
+  return status;
 }

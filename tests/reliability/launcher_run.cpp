@@ -74,3 +74,13 @@ void TLauncherRun::ExitWithF10() {
 std::string TLauncherRun::Log(std::string_view name) const {
   return ReadFile(Dir.Path() + "/" + std::string(name));
 }
+
+pid_t TLauncherRun::PidIn(std::string_view name) const {
+  return static_cast<pid_t>(std::stoi(Log(name)));
+}
+
+void TLauncherRun::StartRoughChild(int index, const std::string& how) {
+  for (int i = 0; i < index; ++i) Pty->Send(KeyDown);
+  Pty->Send(KeyEnter);
+  ASSERT_TRUE(Pty->WaitForText("CHILD " + how + " READY")) << Pty->ScreenText();
+}

@@ -42,6 +42,12 @@ class TLauncherRun : public ::testing::Test {
 
   /// The log a child program appended to, in the run's directory.
   std::string Log(std::string_view name) const;
+  /// The pid a helper wrote to a file in the run's directory (job.pid from
+  /// the job shell, child.pid from the rough child).
+  pid_t PidIn(std::string_view name) const;
+  /// Focuses entry `index` from the first, starts it and waits for the
+  /// rough child's "CHILD <how> READY".
+  void StartRoughChild(int index, const std::string& how);
 
   TTempDir Dir;
   std::unique_ptr<TPtyHarness> Pty;

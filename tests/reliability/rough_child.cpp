@@ -1,10 +1,16 @@
 // A badly behaved game for hand-over tests. argv[1] says how it misbehaves:
 // "crash" (SIGSEGV), "raw" (leaves the terminal raw), "alternate" (switches
-// to the alternate screen and stays), "read" (logs the line it reads), and
-// anything else just ends. First it appends to the file named by CHILD_LOG
-// what it was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>",
-// shows "CHILD <how> READY" and reads one line from the terminal, so that a
-// test can look at the terminal while it runs; an interrupt ends it there.
+// to the alternate screen and stays), "read" (logs the line it reads),
+// "stop" and "tstp" (stop themselves with SIGSTOP or SIGTSTP), "foreground"
+// (makes a process group of its own the terminal's foreground and leaves it
+// so), "fg-stop" (the same, then stops with SIGTSTP), "stubborn" (ignores
+// SIGTERM and SIGHUP and sets raw modes), and anything else just ends. First it writes
+// its pid to child.pid in the current directory, appends to the file named
+// by CHILD_LOG what it was given, "<how> icanon=N echo=N isig=N fds=<open
+// fds above 2>", shows "CHILD <how> READY" and reads one line from the
+// terminal, so that a test can look at the terminal while it runs; an
+// interrupt ends it there. One that stopped shows "CHILD <how> CONTINUED"
+// when it goes on and reads one more line before it ends.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +30,28 @@ void Append(const std::string& text) {
   if (log < 0) return;
   [[maybe_unused]] ssize_t n = write(log, text.data(), text.size());
   close(log);
+}
+
+void WritePid() {
+  int file = open("child.pid", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string pid = std::to_string(getpid()) + "\n";
+  [[maybe_unused]] ssize_t n = write(file, pid.data(), pid.size());
+  close(file);
+}
+
+void SetRawModes() {
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+// Moves to a process group of its own in the terminal's foreground.
+void TakeForeground() {
+  setpgid(0, 0);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(STDIN_FILENO, getpgrp());
+  signal(SIGTTOU, SIG_DFL);
 }
 
 void Show(const std::string& text) {
@@ -56,19 +84,28 @@ std::string TerminalModes() {
 
 int main(int argc, char** argv) {
   std::string how = argc > 1 ? argv[1] : "";
+  WritePid();
   Append(how + TerminalModes() + " fds=" + OpenDescriptors() + "\n");
+  if (how == "foreground" || how == "fg-stop") TakeForeground();
+  if (how == "stubborn") {
+    signal(SIGTERM, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
+    SetRawModes();
+  }
   Show("CHILD " + how + " READY\r\n");
   char line[256];
   ssize_t length = read(STDIN_FILENO, line, sizeof line - 1);
   if (length < 0) length = 0;
+  if (how == "stop" || how == "tstp" || how == "fg-stop") {
+    raise(how == "stop" ? SIGSTOP : SIGTSTP);
+    Show("CHILD " + how + " CONTINUED\r\n");
+    length = read(STDIN_FILENO, line, sizeof line - 1);
+  }
   if (how == "crash") {
     signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn it into an exit
     raise(SIGSEGV);
   } else if (how == "raw") {
-    termios modes{};
-    tcgetattr(STDIN_FILENO, &modes);
-    cfmakeraw(&modes);
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    SetRawModes();
   } else if (how == "alternate") {
     Show("\x1b[?1049h\x1b[2JALTERNATE");
   } else if (how == "read") {

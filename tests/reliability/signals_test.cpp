@@ -21,8 +21,6 @@ class TSignals : public TLauncherRun {
     WriteFile("config.ini", SettingsText(RECORDER_PATH, ""));
     WriteFile("games.cat", CatalogueLine("ONE", "First") + CatalogueLine("TWO", "Second"));
   }
-  // The pid that the job shell gave its job.
-  pid_t JobPid() const { return static_cast<pid_t>(std::stoi(Log("job.pid"))); }
 };
 
 TEST_F(TSignals, TermAndHangupEndWithTheTerminalGivenBack) {
@@ -34,6 +32,21 @@ TEST_F(TSignals, TermAndHangupEndWithTheTerminalGivenBack) {
     ExpectGivenBack();
     EXPECT_NE(Pty->RowText(1).find(" GAMES "), std::string::npos) << "the last picture stays";
   }
+}
+
+// On a terminal that reads nothing (a stalled link) the end's writes give
+// up, and SIGTERM ends the launcher with the modes given back all the same;
+// a resize first leaves the launcher waiting in its repaint.
+TEST_F(TSignals, TermEndsTheLauncherOnATerminalThatReadsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  Pty->StallOutput();
+  Pty->Resize(100, 30);
+  Pty->Signal(SIGTERM);
+  ASSERT_TRUE(Pty->WaitForExit());
+  EXPECT_EQ(Pty->ExitStatus(), 128 + SIGTERM);
+  termios modes = Pty->Modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
 }
 
 TEST_F(TSignals, InterruptAndQuitAreIgnored) {
@@ -66,7 +79,7 @@ TEST_F(TSignals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, LAUNCHER_PATH}));
   Pty->Send(KeyDown);
   ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(2, 3).Bg == 2; })) << Pty->ScreenText();
-  kill(JobPid(), SIGTSTP);
+  kill(PidIn("job.pid"), SIGTSTP);
   ASSERT_TRUE(Pty->WaitForText("JOB STOPPED")) << Pty->ScreenText();
   ExpectGivenBack();
   std::size_t before = Pty->Output().size();

@@ -78,9 +78,10 @@ TEST_F(ChildProgram, NoSearchOfPathAndAStartFailureChangesNothing) {
   std::filesystem::create_directory("bin");
   std::filesystem::create_symlink(RECORDER_PATH, "bin/recorder");
   setenv("PATH", (Directory.Path() + "/bin").c_str(), 1);
-  static std::string events;
-  events.clear();
-  SetChildHandOver({[] { events += "leave "; }, [] { events += "reenter "; }});
+  std::string events;
+  SetChildHandOver({[](void* log) { *static_cast<std::string*>(log) += "leave "; },
+                    [](void* log) { *static_cast<std::string*>(log) += "reenter "; }, nullptr,
+                    &events});
   RunProgram("recorder", "by-name");
   RunProgram("", "empty");
   RunProgram("bin", "a-directory");
@@ -90,9 +91,10 @@ TEST_F(ChildProgram, NoSearchOfPathAndAStartFailureChangesNothing) {
 }
 
 TEST_F(ChildProgram, HandOverSurroundsTheRun) {
-  static std::string events;
-  events.clear();
-  SetChildHandOver({[] { events += "leave:" + Runs(); }, [] { events += "reenter:" + Runs(); }});
+  std::string events;
+  SetChildHandOver({[](void* log) { *static_cast<std::string*>(log) += "leave:" + Runs(); },
+                    [](void* log) { *static_cast<std::string*>(log) += "reenter:" + Runs(); },
+                    nullptr, &events});
   RunProgram(RECORDER_PATH, "z");
   EXPECT_EQ(events, "leave:reenter:[" + std::string(RECORDER_PATH) + "][z]\n");
 }
@@ -132,7 +134,8 @@ TEST_F(ChildProgram, ChildGetsDefaultSignalsAndNoOpenDescriptorsOfTheLauncher) {
 }
 
 TEST_F(ChildProgram, LauncherIgnoresInterruptAndQuitWhileWaitingAndRestoresThemAfter) {
-  static int interrupts = 0;
+  static int interrupts;
+  interrupts = 0;
   struct sigaction count = {};
   count.sa_handler = [](int) { ++interrupts; };
   struct sigaction previous;

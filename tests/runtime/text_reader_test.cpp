@@ -141,12 +141,15 @@ TEST(TextReader, LineDoesNotWaitForInputBeyondItsCarriageReturn) {
   EXPECT_EQ(source.Reads, 1);
 }
 
+// Questions the retry handler was asked in the current test.
+int RetryCalls = 0;
+
 bool RetryOnce(int) {
-  static int calls = 0;
-  return ++calls == 1;
+  return ++RetryCalls == 1;
 }
 
 TEST(TextReader, CriticalDeviceErrorIsRetriedWhileTheHandlerSaysSo) {
+  RetryCalls = 0;
   SetCriticalErrorHandler(RetryOnce);
   TMemorySource source("a\r\nb", 64);
   source.FailAt = 1;
@@ -154,6 +157,7 @@ TEST(TextReader, CriticalDeviceErrorIsRetriedWhileTheHandlerSaysSo) {
   TTextReader reader;
   reader.Attach(&source);
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(RetryCalls, 1);
   SetCriticalErrorHandler(nullptr);
 }
 

@@ -5,10 +5,9 @@
 /// A clock that moves only when the test says so.
 class TFakeClock : public TClock {
  public:
-  std::int64_t NowMs() const override { return now_; }
-  void Advance(std::int64_t ms) { now_ += ms; }
-  void AdvanceTicks(std::int64_t ticks) { now_ += ticks * TickMs; }
+  std::int64_t NowMs() const override { return Now; }
+  void Advance(std::int64_t ms) { Now += ms; }
 
  private:
-  std::int64_t now_ = 0;
+  std::int64_t Now = 0;
 };

@@ -74,11 +74,11 @@ std::string SgrMouse(int x, int y, int button, char final) {
 
 }  // namespace
 
-TPtyHarness::TPtyHarness(TPtyOptions options) : timeoutMs_(options.TimeoutMs) {
-  vterm_ = vterm_new(options.Rows, options.Cols);
-  vterm_set_utf8(vterm_, 1);
-  screen_ = vterm_obtain_screen(vterm_);
-  vterm_screen_reset(screen_, 1);
+TPtyHarness::TPtyHarness(TPtyOptions options) : DefaultTimeoutMs(options.TimeoutMs) {
+  Vt = vterm_new(options.Rows, options.Cols);
+  vterm_set_utf8(Vt, 1);
+  VtScreen = vterm_obtain_screen(Vt);
+  vterm_screen_reset(VtScreen, 1);
   Start(options);
 }
 
@@ -90,13 +90,13 @@ TPtyHarness::TPtyHarness(std::vector<std::string> argv)
       }()) {}
 
 TPtyHarness::~TPtyHarness() {
-  if (!exited_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
+  if (!HasExited && Child > 0) {
+    kill(Child, SIGKILL);
     Reap(true);
   }
-  if (master_ >= 0) close(master_);
-  if (slave_ >= 0) close(slave_);
-  vterm_free(vterm_);
+  if (Master >= 0) close(Master);
+  if (Slave >= 0) close(Slave);
+  vterm_free(Vt);
 }
 
 void TPtyHarness::Start(const TPtyOptions& options) {
@@ -104,11 +104,11 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.Cols);
   size.ws_row = static_cast<unsigned short>(options.Rows);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+  if (openpty(&Master, &Slave, nullptr, nullptr, &size) != 0)
     throw std::runtime_error("openpty failed");
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fcntl(Master, F_SETFD, FD_CLOEXEC);
+  fcntl(Slave, F_SETFD, FD_CLOEXEC);
+  fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
 
   // Everything the child needs is prepared before fork.
   std::vector<std::string> env = MergedEnvironment(options.Env);
@@ -118,11 +118,11 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    close(master_);
-    if (login_tty(slave_) != 0) _exit(126);
+  Child = fork();
+  if (Child < 0) throw std::runtime_error("fork failed");
+  if (Child == 0) {
+    close(Master);
+    if (login_tty(Slave) != 0) _exit(126);
     if (!options.WorkDir.empty() && chdir(options.WorkDir.c_str()) != 0) _exit(126);
     signal(SIGINT, SIG_DFL);
     signal(SIGQUIT, SIG_DFL);
@@ -133,7 +133,7 @@ void TPtyHarness::Start(const TPtyOptions& options) {
 
 void TPtyHarness::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = write(master_, bytes.data(), bytes.size());
+    ssize_t n = write(Master, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) {
         Pump(10);  // the program is not reading; drain its output meanwhile
@@ -158,33 +158,33 @@ std::string TPtyHarness::MouseDrag(int x, int y, int button) {
 // Reads what is available within waitMs into the emulator; false when
 // nothing more can come (the program ended and its output is drained).
 bool TPtyHarness::Pump(int waitMs) {
-  pollfd p{master_, POLLIN, 0};
-  int ready = poll(&p, master_ >= 0 ? 1 : 0, waitMs);
+  pollfd p{Master, POLLIN, 0};
+  int ready = poll(&p, Master >= 0 && Reading ? 1 : 0, waitMs);
   bool gotData = false;
-  if (master_ >= 0 && ready > 0 && (p.revents & POLLIN)) {
+  if (Master >= 0 && ready > 0 && (p.revents & POLLIN)) {
     char buffer[4096];
     ssize_t n;
-    while ((n = read(master_, buffer, sizeof buffer)) > 0) {
-      output_.append(buffer, static_cast<size_t>(n));
-      vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
+    while ((n = read(Master, buffer, sizeof buffer)) > 0) {
+      Received.append(buffer, static_cast<size_t>(n));
+      vterm_input_write(Vt, buffer, static_cast<size_t>(n));
       gotData = true;
     }
   }
-  if (!exited_) Reap(false);
-  return gotData || !exited_;
+  if (!HasExited) Reap(false);
+  return gotData || !HasExited;
 }
 
 void TPtyHarness::Reap(bool block) {
   int status = 0;
-  pid_t done = waitpid(pid_, &status, block ? 0 : WNOHANG);
-  if (done != pid_) return;
-  exited_ = true;
-  exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  pid_t done = waitpid(Child, &status, block ? 0 : WNOHANG);
+  if (done != Child) return;
+  HasExited = true;
+  Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool TPtyHarness::WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::milliseconds(timeoutMs < 0 ? timeoutMs_ : timeoutMs);
+                  std::chrono::milliseconds(timeoutMs < 0 ? DefaultTimeoutMs : timeoutMs);
   for (;;) {
     if (condition()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -202,14 +202,14 @@ bool TPtyHarness::WaitForText(std::string_view text, int y, int timeoutMs) {
 }
 
 bool TPtyHarness::WaitForExit(int timeoutMs) {
-  bool ended = WaitUntil([&] { return exited_; }, timeoutMs);
+  bool ended = WaitUntil([&] { return HasExited; }, timeoutMs);
   while (ended && Pump(0)) {}
   return ended;
 }
 
 TPtyCell TPtyHarness::Cell(int x, int y) const {
   VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
+  vterm_screen_get_cell(VtScreen, VTermPos{y, x}, &cell);
   TPtyCell result;
   result.Char = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
   result.Fg = PcColour(cell.fg, true);
@@ -220,7 +220,7 @@ TPtyCell TPtyHarness::Cell(int x, int y) const {
 
 std::string TPtyHarness::RowText(int y) const {
   int rows = 0, cols = 0;
-  vterm_get_size(vterm_, &rows, &cols);
+  vterm_get_size(Vt, &rows, &cols);
   std::string text;
   for (int x = 0; x < cols; ++x) AppendUtf8(text, Cell(x, y).Char);
   return text;
@@ -228,7 +228,7 @@ std::string TPtyHarness::RowText(int y) const {
 
 std::string TPtyHarness::ScreenText() const {
   int rows = 0, cols = 0;
-  vterm_get_size(vterm_, &rows, &cols);
+  vterm_get_size(Vt, &rows, &cols);
   std::string text;
   for (int y = 0; y < rows; ++y) text += RowText(y) + "\n";
   return text;
@@ -236,20 +236,20 @@ std::string TPtyHarness::ScreenText() const {
 
 int TPtyHarness::CursorX() const {
   VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  vterm_state_get_cursorpos(vterm_obtain_state(Vt), &pos);
   return pos.col;
 }
 
 int TPtyHarness::CursorY() const {
   VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  vterm_state_get_cursorpos(vterm_obtain_state(Vt), &pos);
   return pos.row;
 }
 
 // Scans everything written for CSI ? Pm h / l.
 bool TPtyHarness::PrivateMode(int mode) const {
   bool on = mode == 25 || mode == 7;
-  const std::string& out = output_;
+  const std::string& out = Received;
   for (size_t i = out.find("\x1b[?"); i != std::string::npos; i = out.find("\x1b[?", i + 1)) {
     size_t end = i + 3;
     while (end < out.size() &&
@@ -275,7 +275,7 @@ bool TPtyHarness::MouseTracking() const {
 
 termios TPtyHarness::Modes() const {
   termios modes{};
-  tcgetattr(slave_, &modes);
+  tcgetattr(Slave, &modes);
   return modes;
 }
 
@@ -283,23 +283,39 @@ void TPtyHarness::Resize(int cols, int rows) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(cols);
   size.ws_row = static_cast<unsigned short>(rows);
-  vterm_set_size(vterm_, rows, cols);
-  ioctl(master_, TIOCSWINSZ, &size);
+  vterm_set_size(Vt, rows, cols);
+  ioctl(Master, TIOCSWINSZ, &size);
 }
 
 void TPtyHarness::Signal(int signalNumber) {
-  if (!exited_) kill(pid_, signalNumber);
+  if (!HasExited) kill(Child, signalNumber);
 }
 
 void TPtyHarness::StopOutput() {
-  if (slave_ >= 0) tcflow(slave_, TCOOFF);
+  if (Slave >= 0) tcflow(Slave, TCOOFF);
+}
+
+void TPtyHarness::StallOutput() {
+  Reading = false;
+  if (Slave < 0) return;
+  int flags = fcntl(Slave, F_GETFL);
+  fcntl(Slave, F_SETFL, flags | O_NONBLOCK);
+  // The kernel moves bytes on between its buffers a moment after a write:
+  // full is when a round after a pause takes nothing more.
+  char filler[256];
+  std::memset(filler, ' ', sizeof filler);
+  for (bool took = true; took; poll(nullptr, 0, 20)) {
+    took = false;
+    while (write(Slave, filler, sizeof filler) > 0) took = true;
+  }
+  fcntl(Slave, F_SETFL, flags);
 }
 
 void TPtyHarness::Hangup() {
-  if (master_ >= 0) close(master_);
-  master_ = -1;
-  if (slave_ >= 0) close(slave_);
-  slave_ = -1;
+  if (Master >= 0) close(Master);
+  Master = -1;
+  if (Slave >= 0) close(Slave);
+  Slave = -1;
 }
 
 TNoTerminalRun RunWithoutTerminal(const std::string& path) {

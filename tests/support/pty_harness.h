@@ -58,11 +58,11 @@ class TPtyHarness {
   bool WaitForText(std::string_view text, int y = -1, int timeoutMs = -1);
   /// Waits until the program has ended; false on timeout.
   bool WaitForExit(int timeoutMs = -1);
-  bool Exited() const { return exited_; }
+  bool Exited() const { return HasExited; }
   /// Exit status, or 128 + signal number when a signal ended the program.
-  int ExitStatus() const { return exitStatus_; }
+  int ExitStatus() const { return Status; }
   /// The program's process id (for reading its /proc entries).
-  pid_t ProcessId() const { return pid_; }
+  pid_t ProcessId() const { return Child; }
 
   TPtyCell Cell(int x, int y) const;
   /// Row text as UTF-8, trailing blanks kept (one glyph per cell).
@@ -79,7 +79,7 @@ class TPtyHarness {
   /// True while any of the mouse tracking modes 1000, 1002, 1006 is on.
   bool MouseTracking() const;
   /// Everything the program wrote so far.
-  const std::string& Output() const { return output_; }
+  const std::string& Output() const { return Received; }
   /// The pty's current modes (valid also after the program ended).
   termios Modes() const;
 
@@ -90,21 +90,27 @@ class TPtyHarness {
   void Hangup();
   /// Stops the program's output as an XOFF would (tcflow TCOOFF).
   void StopOutput();
+  /// A terminal that reads nothing, as over a stalled link: from now on the
+  /// waits read none of the program's output, and the pty is filled with
+  /// bytes of the harness's own, so that the program's next write finds no
+  /// room.
+  void StallOutput();
 
  private:
   void Start(const TPtyOptions& options);
   bool Pump(int waitMs);
   void Reap(bool block);
 
-  int timeoutMs_;
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int exitStatus_ = -1;
-  std::string output_;
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  int DefaultTimeoutMs;
+  int Master = -1;
+  int Slave = -1;
+  pid_t Child = -1;
+  bool HasExited = false;
+  bool Reading = true;
+  int Status = -1;
+  std::string Received;
+  VTerm* Vt = nullptr;
+  VTermScreen* VtScreen = nullptr;
 };
 
 /// How a program ended that was started in a session of its own, with no

@@ -3,14 +3,14 @@
 #include <cstdio>
 
 void TScriptedPlatform::Flush() {
-  ++flushes_;
-  screen_.ClearDrawn();
+  ++FlushCount;
+  Model.ClearDrawn();
 }
 
 bool TScriptedPlatform::Take(std::uint16_t what, TEvent& event) {
-  if (script_.empty() || !(script_.front().What & what)) return false;
-  event = script_.front();
-  script_.pop_front();
+  if (Script.empty() || !(Script.front().What & what)) return false;
+  event = Script.front();
+  Script.pop_front();
   return true;
 }
 
@@ -23,15 +23,14 @@ bool TScriptedPlatform::GetKeyEvent(TEvent& event) {
 }
 
 void TScriptedPlatform::WaitForInput() {
-  if (script_.empty()) throw TScriptEnd{};
-  ++ticks_;
+  if (Script.empty()) throw TScriptEnd{};
 }
 
 void TScriptedPlatform::Key(std::uint16_t keyCode) {
   TEvent event;
   event.What = evKeyDown;
   event.KeyCode = keyCode;
-  script_.push_back(event);
+  Script.push_back(event);
 }
 
 void TScriptedPlatform::Mouse(std::uint16_t what, int x, int y, bool isDouble) {
@@ -40,7 +39,7 @@ void TScriptedPlatform::Mouse(std::uint16_t what, int x, int y, bool isDouble) {
   event.Where = {x, y};
   event.Buttons = what == evMouseUp ? 0 : mbLeftButton;
   event.Double = isDouble;
-  script_.push_back(event);
+  Script.push_back(event);
 }
 
 void TScriptedPlatform::Click(int x, int y) {

@@ -4,42 +4,36 @@
 #include <deque>
 #include <string>
 
+#include "script_end.h"
 #include "terminal/key_codes.h"
 #include "terminal/platform.h"
 
-/// Thrown by WaitForInput once the script is used up: it ends the modal
-/// loop under test.
-struct TScriptEnd {};
-
 /// A platform whose events the test pushes, in order, on a screen model of
-/// its own, with a tick count that moves only when the test says so.
+/// its own.
 class TScriptedPlatform : public TPlatform {
  public:
-  explicit TScriptedPlatform(int width = 80, int height = 25) : screen_(width, height) {}
+  explicit TScriptedPlatform(int width = 80, int height = 25) : Model(width, height) {}
 
-  TScreenBuffer& Screen() override { return screen_; }
+  TScreenBuffer& Screen() override { return Model; }
   void Flush() override;
   bool GetMouseEvent(TEvent& event) override;
   bool GetKeyEvent(TEvent& event) override;
   void WaitForInput() override;
-  std::int64_t Ticks() const override { return ticks_; }
 
-  void AdvanceTicks(std::int64_t ticks) { ticks_ += ticks; }
-  int Flushes() const { return flushes_; }
+  int Flushes() const { return FlushCount; }
 
   void Key(std::uint16_t keyCode);
   void Mouse(std::uint16_t what, int x, int y, bool isDouble = false);
   /// A press and a release of the left button on the cell.
   void Click(int x, int y);
-  bool Exhausted() const { return script_.empty(); }
+  bool Exhausted() const { return Script.empty(); }
 
  private:
   bool Take(std::uint16_t what, TEvent& event);
 
-  TScreenBuffer screen_;
-  std::deque<TEvent> script_;
-  std::int64_t ticks_ = 0;
-  int flushes_ = 0;
+  TScreenBuffer Model;
+  std::deque<TEvent> Script;
+  int FlushCount = 0;
 };
 
 /// The characters of cells x0 .. x1-1 of a row (x1 < 0: to the end).

@@ -4,7 +4,6 @@
 
 #include "fake_clock.h"
 #include "terminal/key_codes.h"
-#include "terminal/key_wait.h"
 
 namespace {
 
@@ -115,48 +114,6 @@ TEST_F(EventSourceTest, TypeAheadIsBounded) {
   int keys = 0;
   while (Source.GetKeyEvent(event)) EXPECT_EQ(event.KeyCode, ++keys);
   EXPECT_EQ(keys, static_cast<int>(TEventSource::MaxKeys));
-}
-
-// A platform whose terminal delivers scripted chunks, one per wait.
-class TScriptedPlatform : public TPlatform {
- public:
-  explicit TScriptedPlatform(std::vector<std::string> chunks) : chunks_(std::move(chunks)) {}
-  TScreenBuffer& Screen() override { return screen_; }
-  void Flush() override {}
-  bool GetMouseEvent(TEvent& event) override { return events_.GetMouseEvent(event); }
-  bool GetKeyEvent(TEvent& event) override { return events_.GetKeyEvent(event); }
-  void WaitForInput() override {
-    ASSERT_LT(next_, chunks_.size()) << "waited for more input than scripted";
-    std::vector<TInput> inputs;
-    clock_.Advance(10);
-    decoder_.Feed(chunks_[next_++], clock_.NowMs(), inputs);
-    for (const TInput& input : inputs) events_.Put(input);
-  }
-  std::int64_t Ticks() const override { return events_.Ticks(); }
-
- private:
-  std::vector<std::string> chunks_;
-  std::size_t next_ = 0;
-  TFakeClock clock_;
-  TKeyDecoder decoder_;
-  TEventSource events_{clock_};
-  TScreenBuffer screen_{80, 25};
-};
-
-TEST(KeyWait, TakesOneWholeKeyAndLeavesMouseEventsAndFurtherKeys) {
-  TScriptedPlatform platform({"\x1b[<0;5;25M", "\x1b[<0;5;25m\x1b[2", "1~ab"});
-  EXPECT_EQ(WaitForKey(platform), kbF10);
-  TEvent event;
-  ASSERT_TRUE(platform.GetMouseEvent(event));
-  EXPECT_EQ(event.What, evMouseDown);
-  EXPECT_EQ(event.Where, (TPoint{4, 24}));
-  ASSERT_TRUE(platform.GetMouseEvent(event));
-  EXPECT_EQ(event.What, evMouseUp);
-  ASSERT_TRUE(platform.GetKeyEvent(event));
-  EXPECT_EQ(event.KeyCode, 0x1E61);
-  ASSERT_TRUE(platform.GetKeyEvent(event));
-  EXPECT_EQ(event.KeyCode, 0x3062);
-  EXPECT_FALSE(platform.GetKeyEvent(event));
 }
 
 }  // namespace

@@ -12,23 +12,23 @@ namespace {
 // A 4x2 screen that the terminal shows in full after the first render.
 class RendererTest : public ::testing::Test {
  protected:
-  RendererTest() : Model(4, 2), Shadow(4, 2) { Render(Model, Shadow); }
+  RendererTest() : Model(4, 2), Shown(4, 2) { Render(Model, Shown); }
   TScreenBuffer Model;
-  TShadow Shadow;
+  TTerminalImage Shown;
 };
 
 TEST(Renderer, FirstFrameWritesEveryCellInOneRunThroughTheWrap) {
   TScreenBuffer model(4, 2);
-  TShadow shadow(4, 2);
+  TTerminalImage shown(4, 2);
   model.Put(3, 1, TCell{'Z', 0x07});
   // The last cell leaves a pending wrap; the cursor move home cancels it.
-  EXPECT_EQ(Render(model, shadow), "\x1b[H\x1b[0;37;40m       Z\x1b[H\x1b[?25l");
+  EXPECT_EQ(Render(model, shown), "\x1b[H\x1b[0;37;40m       Z\x1b[H\x1b[?25l");
 }
 
 TEST_F(RendererTest, SendsOnlyDrawnCellsThatDiffer) {
-  EXPECT_EQ(Render(Model, Shadow), "");
+  EXPECT_EQ(Render(Model, Shown), "");
   Model.Put(1, 0, TCell{' ', 0x07});  // drawn, but the terminal shows it
-  EXPECT_EQ(Render(Model, Shadow), "");
+  EXPECT_EQ(Render(Model, Shown), "");
 }
 
 TEST_F(RendererTest, ChoosesShortMovesAndColourChanges) {
@@ -46,10 +46,10 @@ TEST_F(RendererTest, ChoosesShortMovesAndColourChanges) {
   };
   for (const TCase& c : cases) {
     TScreenBuffer model(4, 2);
-    TShadow shadow(4, 2);
-    Render(model, shadow);
+    TTerminalImage shown(4, 2);
+    Render(model, shown);
     for (const auto& [where, cell] : c.Cells) model.Put(where.X, where.Y, cell);
-    EXPECT_EQ(Render(model, shadow), c.Bytes) << testing::PrintToString(c.Bytes);
+    EXPECT_EQ(Render(model, shown), c.Bytes) << testing::PrintToString(c.Bytes);
   }
 }
 
@@ -64,34 +64,41 @@ TEST_F(RendererTest, ColoursAreExplicitAndNeverBold) {
                {0x19, "\x1b[0;94;44m"}};
   for (const TCase& c : cases) {
     TScreenBuffer model(1, 1);
-    TShadow shadow(1, 1);
+    TTerminalImage shown(1, 1);
     model.Put(0, 0, TCell{'x', c.Attr});
-    EXPECT_EQ(Render(model, shadow), std::string("\x1b[H") + c.Pen + "x\r\x1b[?25l") << int(c.Attr);
+    EXPECT_EQ(Render(model, shown), std::string("\x1b[H") + c.Pen + "x\r\x1b[?25l") << int(c.Attr);
   }
 }
 
 TEST_F(RendererTest, AfterForgetDrawnCellsGoInFullAndOthersStay) {
-  Shadow.Forget();
+  Shown.Forget();
   Model.Put(1, 1, TCell{' ', 0x07});
-  EXPECT_EQ(Render(Model, Shadow), "\x1b[2;2H\x1b[0;37;40m \x1b[H\x1b[?25l");
+  EXPECT_EQ(Render(Model, Shown), "\x1b[2;2H\x1b[0;37;40m \x1b[H\x1b[?25l");
 }
 
 TEST_F(RendererTest, CursorIsPlacedAndShownOnlyOnChange) {
   Model.SetCursor({2, 1}, true);
-  EXPECT_EQ(Render(Model, Shadow), "\x1b[3G\n\x1b[?25h");
-  EXPECT_EQ(Render(Model, Shadow), "");
+  EXPECT_EQ(Render(Model, Shown), "\x1b[3G\n\x1b[?25h");
+  EXPECT_EQ(Render(Model, Shown), "");
   Model.SetCursor({2, 1}, false);
-  EXPECT_EQ(Render(Model, Shadow), "\x1b[?25l");
+  EXPECT_EQ(Render(Model, Shown), "\x1b[?25l");
 }
 
 TEST(Renderer, CellsOutsideASmallerTerminalAreNotSent) {
   TScreenBuffer model(4, 2);
-  TShadow shadow(2, 1);
-  EXPECT_EQ(Render(model, shadow), "\x1b[H\x1b[0;37;40m  \r\x1b[?25l");
+  TTerminalImage shown(2, 1);
+  EXPECT_EQ(Render(model, shown), "\x1b[H\x1b[0;37;40m  \r\x1b[?25l");
 }
 
-// Random frames rendered into libvterm must show exactly the model, whatever
-// moves, wraps and colour changes the renderer picked; also after a forget.
+// The terminal's colour index of a PC colour (the low nibble).
+int AnsiIndex(int pcColour) {
+  static constexpr int Index[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  return Index[pcColour & 0x0F];
+}
+
+// Random frames rendered into libvterm must show exactly the model, glyphs
+// and colours, whatever moves, rewrites, wraps and colour changes the
+// renderer picked; also after a forget.
 TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
   constexpr int Width = 20, Height = 6;
   VTerm* vt = vterm_new(Height, Width);
@@ -99,30 +106,36 @@ TEST(Renderer, TerminalShowsTheModelAfterRandomFrames) {
   VTermScreen* screen = vterm_obtain_screen(vt);
   vterm_screen_reset(screen, 1);
   TScreenBuffer model(Width, Height);
-  TShadow shadow(Width, Height);
+  TTerminalImage shown(Width, Height);
   std::mt19937 random(7);
   for (int frame = 0; frame < 300; ++frame) {
     int changes = static_cast<int>(random() % 12);
     for (int i = 0; i < changes; ++i) {
       int x = static_cast<int>(random() % Width), y = static_cast<int>(random() % Height);
       int run = static_cast<int>(random() % 8) + 1;
-      TCell cell{static_cast<std::uint8_t>(random() % 256),
-                 static_cast<std::uint8_t>(random() % 4 == 0 ? 0x1F : 0x30)};
+      static constexpr std::uint8_t Attrs[] = {0x30, 0x30, 0x1F, 0x3E, 0x07};
+      TCell cell{static_cast<std::uint8_t>(random() % 256), Attrs[random() % 5]};
       for (int k = 0; k < run; ++k) model.Put(x + k, y, cell);
     }
     if (frame % 50 == 49) {
-      shadow.Forget();
+      shown.Forget();
       model.MarkAllDrawn();
     }
     model.SetCursor({static_cast<int>(random() % Width), static_cast<int>(random() % Height)},
                     false);
-    std::string bytes = Render(model, shadow);
+    std::string bytes = Render(model, shown);
     vterm_input_write(vt, bytes.data(), bytes.size());
     for (int y = 0; y < Height; ++y)
       for (int x = 0; x < Width; ++x) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen, VTermPos{y, x}, &cell);
-        ASSERT_EQ(cell.chars[0], Cp437CodePoint(model.At(x, y).Char))
+        TCell want = model.At(x, y);
+        ASSERT_EQ(cell.chars[0], Cp437CodePoint(want.Char))
+            << "frame " << frame << " at " << x << "," << y;
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg));
+        ASSERT_EQ(cell.fg.indexed.idx, AnsiIndex(want.Attr))
+            << "frame " << frame << " at " << x << "," << y;
+        ASSERT_EQ(cell.bg.indexed.idx, AnsiIndex(want.Attr >> 4))
             << "frame " << frame << " at " << x << "," << y;
         ASSERT_FALSE(cell.attrs.bold);
       }

@@ -1,20 +1,24 @@
 // A small program of the terminal layer for the terminal tests: draws a
 // picture, shows every event it gets, runs itself as a child on 'c', asks
-// the device-error prompt on 'e' and ends on 'q'.
+// on the bottom row on 'e' and ends on 'q'.
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "runtime/child_program.h"
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
 #include "terminal/key_codes.h"
+#include "terminal/row_prompt.h"
 #include "terminal/terminal_platform.h"
 
 namespace {
+
+TPlatform* Platform = nullptr;
 
 void Text(TScreenBuffer& screen, int x, int y, const std::string& text, std::uint8_t attr) {
   for (char c : text) screen.Put(x++, y, TCell{static_cast<std::uint8_t>(c), attr});
@@ -39,6 +43,14 @@ int Child() {
   return std::fgets(line, sizeof line, stdin) == nullptr;
 }
 
+// The critical-error handler: the row prompt with a plain question.
+bool Ask(int) {
+  int width = Platform->Screen().Width();
+  std::vector<TCell> row(width, TCell{' ', 0x1F});
+  for (int x = 0; x < 3; ++x) row[x].Char = static_cast<std::uint8_t>("ASK"[x]);
+  return AskOnBottomRow(*Platform, row.data(), width);
+}
+
 void Show(TPlatform& platform, const TEvent& event) {
   char text[64];
   if (event.What == evKeyDown) {
@@ -56,6 +68,8 @@ void Show(TPlatform& platform, const TEvent& event) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "child") return Child();
   TTerminalPlatform platform;
+  Platform = &platform;
+  SetCriticalErrorHandler(Ask);
   TScreenBuffer& screen = platform.Screen();
   Text(screen, 0, 0, "PROBE", 0x1F);
   Text(screen, 0, 1, "\xB3\xB0\xFE\xCD", 0x4E);

@@ -1,154 +1,142 @@
-#include <gtest/gtest.h>
-#include <signal.h>
+#include "terminal/terminal_session.h"
 
-#include "pty_harness.h"
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "scripted_terminal.h"
+#include "terminal/key_codes.h"
+#include "terminal/key_wait.h"
+#include "terminal/signals.h"
 
 namespace {
 
-// Starts the probe and waits for its first picture.
-class TProbeSession : public ::testing::Test {
+class TerminalSessionTest : public ::testing::Test {
  protected:
-  TProbeSession() : Pty(std::vector<std::string>{PROBE_PATH}) {}
-  void SetUp() override { ASSERT_TRUE(Pty.WaitForText("READY", 2)) << Pty.ScreenText(); }
-
-  void ExpectRaw() {
-    termios modes = Pty.Modes();
-    EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
-    EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
-    EXPECT_FALSE(modes.c_oflag & OPOST);
-    for (int mode : {1000, 1002, 1006, 1036}) EXPECT_TRUE(Pty.PrivateMode(mode)) << mode;
+  // The next key and the time it was taken.
+  std::pair<std::uint16_t, std::int64_t> NextKey() {
+    TEvent event;
+    while (!Session.GetKeyEvent(event)) Session.WaitForInput();
+    return {event.KeyCode, Clock.NowMs()};
   }
-  void ExpectGivenBack() {
-    termios modes = Pty.Modes();
-    EXPECT_TRUE(modes.c_lflag & ICANON);
-    EXPECT_TRUE(modes.c_lflag & ECHO);
-    EXPECT_TRUE(modes.c_lflag & ISIG);
-    for (int mode : {1000, 1002, 1006, 1036}) EXPECT_FALSE(Pty.PrivateMode(mode)) << mode;
+  // The next mouse event, waiting for it.
+  TEvent NextMouse() {
+    TEvent event;
+    while (!Session.GetMouseEvent(event)) Session.WaitForInput();
+    return event;
+  }
+  // Draws one cell and sends it, so that the terminal is known to show it.
+  void ShowCell() {
+    Session.Screen().Put(0, 0, TCell{'A', 0x1F});
+    Session.Flush();
+    Terminal.TakeOutput();
   }
 
-  TPtyHarness Pty;
+  TFakeClock Clock;
+  TScriptedTerminal Terminal{Clock};
+  TTerminalSession Session{Terminal, Clock};
 };
 
-TEST_F(TProbeSession, PictureColoursAndModesDuringAndAfterTheRun) {
-  TPtyCell p = Pty.Cell(0, 0);
-  EXPECT_EQ(p.Char, U'P');
-  EXPECT_EQ(p.Fg, 15);
-  EXPECT_EQ(p.Bg, 1);
-  EXPECT_FALSE(p.Bold);
-  EXPECT_EQ(Pty.RowText(1).substr(0, 12), "\u2502\u2591\u25A0\u2550");
-  EXPECT_EQ(Pty.Cell(0, 1).Fg, 14);
-  EXPECT_EQ(Pty.Cell(0, 1).Bg, 4);
-  EXPECT_EQ(Pty.Cell(4, 2).Bg, 7);
-  EXPECT_FALSE(Pty.CursorVisible());
-  EXPECT_TRUE(Pty.PrivateMode(7));
-  ExpectRaw();
-
-  Pty.Send("q");
-  ASSERT_TRUE(Pty.WaitForExit());
-  EXPECT_EQ(Pty.ExitStatus(), 0);
-  ExpectGivenBack();
-  EXPECT_EQ(Pty.RowText(0).substr(0, 5), "PROBE");  // the picture stays
-  EXPECT_FALSE(Pty.CursorVisible());                // and so does the hidden cursor
-}
-
-TEST_F(TProbeSession, ChildGetsCookedModesWithoutMouseAndTheLauncherTakesTheTerminalBack) {
-  Pty.Send("c");
-  ASSERT_TRUE(Pty.WaitForText("CHILD ICANON=1 ECHO=1")) << Pty.ScreenText();
-  EXPECT_FALSE(Pty.MouseTracking());
-  EXPECT_FALSE(Pty.PrivateMode(1036));
-  Pty.Send("\r");
-  ASSERT_TRUE(Pty.WaitForText("BACK", 3)) << Pty.ScreenText();
-  ExpectRaw();
-}
-
-// An XOFF that outlives cooked mode (Ctrl+S typed as a child hands the
-// terminal back) must not block the program's output for good.
-TEST_F(TProbeSession, OutputStoppedInRawModeIsStartedAgain) {
-  Pty.StopOutput();
-  Pty.Send("\x1b[A");
-  ASSERT_TRUE(Pty.WaitForText("KEY 4800", 4)) << Pty.ScreenText();
-}
-
-TEST_F(TProbeSession, KeysAndMouseArriveDecoded) {
+TEST_F(TerminalSessionTest, LoneEscWaitsFiftyMillisecondsAndSplitSequencesStillDecode) {
   struct TCase {
-    std::string Bytes;
-    std::string Shown;
-    int Row;
-  } cases[] = {
-      {"\x1b[A", "KEY 4800", 4},
-      {"\x1b[5;5~", "KEY 8400", 4},
-      {"\x1b", "KEY 011B", 4},  // lone ESC, after the wait
-      {"\x1bx", "KEY 2D00", 4},
-      {TPtyHarness::MousePress(10, 7), "MOUSE 1 1 10 7 0", 5},
-      {TPtyHarness::MouseDrag(12, 8), "MOUSE 4 1 12 8 0", 5},
-      {TPtyHarness::MouseRelease(12, 8), "MOUSE 2 0 12 8 0", 5},
+    std::vector<std::pair<std::int64_t, std::string>> Chunks;
+    std::uint16_t Key;
+    std::int64_t EarliestMs;
+    std::int64_t LatestMs;
+  };
+  const TCase cases[] = {
+      {{{0, "\x1b"}}, kbEsc, 30, 60},
+      {{{0, "\x1b"}, {40, "x"}}, kbAltX, 40, 40},
+      {{{0, "\x1b["}, {40, "A"}}, kbUp, 40, 40},
+      {{{0, "\x1b"}, {20, "["}, {60, "A"}}, kbUp, 60, 60},
   };
   for (const TCase& c : cases) {
-    Pty.Send(c.Bytes);
-    EXPECT_TRUE(Pty.WaitForText(c.Shown, c.Row)) << c.Shown << "\n" << Pty.ScreenText();
+    TFakeClock clock;
+    TScriptedTerminal terminal(clock);
+    TTerminalSession session(terminal, clock);
+    for (const auto& [at, bytes] : c.Chunks) terminal.Input(at, bytes);
+    TEvent event;
+    while (!session.GetKeyEvent(event)) session.WaitForInput();
+    EXPECT_EQ(event.KeyCode, c.Key) << c.Chunks.back().second;
+    EXPECT_GE(clock.NowMs(), c.EarliestMs) << c.Chunks.back().second;
+    EXPECT_LE(clock.NowMs(), c.LatestMs) << c.Chunks.back().second;
+    EXPECT_FALSE(session.GetKeyEvent(event));
   }
 }
 
-TEST_F(TProbeSession, DevicePromptWaitsForEnterAndPutsTheRowBack) {
-  Pty.Send("e");
-  ASSERT_TRUE(Pty.WaitForText("Device error 005", 24)) << Pty.ScreenText();
-  std::string row = Pty.RowText(24);
-  EXPECT_NE(row.find("Enter Retry  Esc Cancel"), std::string::npos) << row;
-  int enter = static_cast<int>(row.find("Enter"));
-  EXPECT_EQ(Pty.Cell(enter, 24).Fg, 4);
-  EXPECT_EQ(Pty.Cell(enter, 24).Bg, 7);
-  EXPECT_EQ(Pty.Cell(enter + 5, 24).Fg, 0);
-  Pty.Send("x\r");
-  ASSERT_TRUE(Pty.WaitForText("RETRY 1", 6)) << Pty.ScreenText();
-  EXPECT_EQ(Pty.RowText(24), std::string(80, ' '));
-  EXPECT_EQ(Pty.Cell(0, 24).Bg, 0);
+TEST_F(TerminalSessionTest, WaitEndsAtTheRepeatsOfAHeldButton) {
+  Terminal.Input(0, "\x1b[<0;5;3M");
+  Terminal.Input(500, "\x1b[<0;5;3m");
+  EXPECT_EQ(NextMouse().What, evMouseDown);
+  TEvent repeat = NextMouse();
+  EXPECT_EQ(repeat.What, evMouseAuto);
+  EXPECT_EQ(repeat.Where, (TPoint{4, 2}));
+  EXPECT_EQ(Clock.NowMs(), 440);
+  EXPECT_EQ(NextMouse().What, evMouseAuto);
+  EXPECT_EQ(Clock.NowMs(), 495);
+  EXPECT_EQ(NextMouse().What, evMouseUp);
+  EXPECT_EQ(Clock.NowMs(), 500);
+  EXPECT_EQ(Terminal.Timeouts, (std::vector<int>{-1, 440, 55, 55}));
+  // Released: nothing is due any more, the wait has no limit.
+  EXPECT_THROW(Session.WaitForInput(), TScriptEnd);
+  EXPECT_EQ(Terminal.Timeouts.back(), -1);
 }
 
-TEST_F(TProbeSession, SigtermAndHangupGiveTheTerminalBack) {
-  Pty.Signal(SIGTERM);
-  ASSERT_TRUE(Pty.WaitForExit());
-  EXPECT_EQ(Pty.ExitStatus(), 128 + SIGTERM);
-  ExpectGivenBack();
+TEST_F(TerminalSessionTest, ContinueRepaintsAndResizeRepaintsOnACleanScreen) {
+  struct TCase {
+    unsigned Reports;
+    const char* Start;
+  };
+  const TCase cases[] = {
+      {sgContinued, "\x1b[H\x1b[0;97;44mA\x1b[37;40m  "},
+      {sgResized, "\x1b[0m\x1b[2J\x1b[H\x1b[0;97;44mA\x1b[37;40m  "},
+  };
+  for (const TCase& c : cases) {
+    ShowCell();
+    Terminal.Signal(Clock.NowMs() + 10, c.Reports);
+    Session.WaitForInput();
+    std::string output = Terminal.TakeOutput();
+    EXPECT_EQ(output.substr(0, std::string(c.Start).size()), c.Start) << c.Reports;
+    // The whole picture again: all 80 x 25 cells.
+    EXPECT_EQ(std::count(output.begin(), output.end(), ' '), 80 * 25 - 1) << c.Reports;
+  }
 }
 
-TEST_F(TProbeSession, VanishedTerminalEndsTheProgramAtOnce) {
-  Pty.Hangup();
-  ASSERT_TRUE(Pty.WaitForExit());
-  EXPECT_EQ(Pty.ExitStatus(), 128 + SIGHUP);
+TEST_F(TerminalSessionTest, AfterAChildEveryCellDrawnIsSentInFullWithTheCursorPlaced) {
+  ShowCell();
+  Session.Screen().Put(0, 0, TCell{'A', 0x1F});
+  Session.Flush();
+  EXPECT_EQ(Terminal.TakeOutput(), "");
+  Session.ForgetPicture();
+  Session.Screen().Put(0, 0, TCell{'A', 0x1F});
+  Session.Flush();
+  EXPECT_EQ(Terminal.TakeOutput(), "\x1b[H\x1b[0;97;44mA\r\x1b[?25l");
 }
 
-TEST_F(TProbeSession, ResizeRepaintsTheWholePicture) {
-  std::size_t before = Pty.Output().size();
-  Pty.Resize(100, 30);
-  ASSERT_TRUE(Pty.WaitUntil([&] {
-    return Pty.Output().find("\x1b[2J", before) != std::string::npos &&
-           Pty.RowText(2).substr(0, 5) == "READY";
-  })) << Pty.ScreenText();
-  EXPECT_EQ(Pty.Cell(0, 0).Bg, 1);
+TEST(TerminalSession, TerminalThatGoesAwayEndsWithTheErrorsNumber) {
+  for (int error : {EIO, EINVAL}) {
+    TFakeClock clock;
+    TScriptedTerminal terminal(clock);
+    TTerminalSession session(terminal, clock);
+    terminal.Vanish(5, error);
+    EXPECT_EXIT(session.WaitForInput(), ::testing::ExitedWithCode(error), "") << error;
+  }
 }
 
-TEST_F(TProbeSession, StopSignalGivesTheTerminalBackAndTakesItAgain) {
-  std::size_t before = Pty.Output().size();
-  // The probe's process group is orphaned, so the kernel does not stop it:
-  // it must take the terminal back at once instead of waiting for SIGCONT.
-  Pty.Signal(SIGTSTP);
-  ASSERT_TRUE(Pty.WaitUntil([&] {
-    std::size_t off = Pty.Output().find("\x1b[?1000l", before);
-    return off != std::string::npos && Pty.Output().find("\x1b[?1000h", off) != std::string::npos &&
-           Pty.Output().find("READY", off) != std::string::npos;
-  })) << Pty.ScreenText();
-  Pty.Signal(SIGCONT);
-  ExpectRaw();
-  Pty.Send("q");
-  ASSERT_TRUE(Pty.WaitForExit());
-}
-
-// Without a controlling terminal the program says so in one line and ends.
-TEST(TerminalProbe, NoTerminalIsOneLineOnStandardErrorAndStatusOne) {
-  TNoTerminalRun run = RunWithoutTerminal(PROBE_PATH);
-  EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_NE(run.Errors.find("no terminal"), std::string::npos) << run.Errors;
-  EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << run.Errors;
+TEST_F(TerminalSessionTest, KeyWaitTakesOneWholeKeyAndLeavesMouseEventsAndFurtherKeys) {
+  Terminal.Input(0, "\x1b[<0;5;25M");
+  Terminal.Input(10, "\x1b[<0;5;25m\x1b[2");
+  Terminal.Input(20, "1~ab");
+  EXPECT_EQ(WaitForKey(Session), kbF10);
+  TEvent event;
+  ASSERT_TRUE(Session.GetMouseEvent(event));
+  EXPECT_EQ(event.What, evMouseDown);
+  EXPECT_EQ(event.Where, (TPoint{4, 24}));
+  ASSERT_TRUE(Session.GetMouseEvent(event));
+  EXPECT_EQ(event.What, evMouseUp);
+  EXPECT_EQ(NextKey().first, 0x1E61);
+  EXPECT_EQ(NextKey().first, 0x3062);
+  EXPECT_FALSE(Session.GetKeyEvent(event));
 }
 
 }  // namespace

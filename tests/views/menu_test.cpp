@@ -70,6 +70,14 @@ TEST_F(MenuTest, PressOutsideClosesAndIsDropped) {
   EXPECT_TRUE(App.Commands.empty());
 }
 
+TEST_F(MenuTest, PressOnTheStatusLineWhileOpenIssuesItsCommand) {
+  Platform.Key(kbAltG);
+  Platform.Click(3, 24);
+  Run();
+  ExpectClosed();
+  EXPECT_EQ(App.Commands, (std::vector<std::uint16_t>{cmTestExit}));
+}
+
 TEST_F(MenuTest, PressOnTheShownStatusLineOnlyClosesWithASecondStatusLine) {
   App.InitStatusLine();
   Platform.Key(kbAltG);

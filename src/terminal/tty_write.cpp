@@ -1,10 +1,14 @@
-#include "runtime/terminal_write.h"
+#include "terminal/tty_write.h"
 
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "runtime/ends.h"
+#include "runtime/monotonic_time.h"
 
 namespace {
 
@@ -25,6 +29,14 @@ void RestartLeftoverStop(int fd) {
   tcsetattr(fd, TCSANOW, &modes);
 }
 
+// How long a wait for room may last: StalledMs, or less once the end's
+// writes run out of time; 0 when they have.
+int WaitForRoomMs() {
+  std::int64_t deadline = EndWritesDeadlineMs();
+  if (deadline == 0) return StalledMs;
+  return static_cast<int>(std::clamp<std::int64_t>(deadline - MonotonicMs(), 0, StalledMs));
+}
+
 }  // namespace
 
 bool WriteFully(int fd, std::string_view bytes) {
@@ -34,8 +46,10 @@ bool WriteFully(int fd, std::string_view bytes) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Full: wait for room, and look at a stop that lasts.
+      int waitMs = WaitForRoomMs();
+      if (waitMs == 0) return false;
       pollfd wait = {fd, POLLOUT, 0};
-      if (poll(&wait, 1, StalledMs) == 0) RestartLeftoverStop(fd);
+      if (poll(&wait, 1, waitMs) == 0) RestartLeftoverStop(fd);
     } else if (written == 0 || errno != EINTR) {
       if (written == 0) errno = EIO;
       return false;

@@ -7,9 +7,9 @@
 /// What the terminal is known to show: a grid of cells, each known or not,
 /// and the state of its cursor and pen. After a child program or a resize
 /// nothing is known.
-class TShadow {
+class TTerminalImage {
  public:
-  TShadow(int width, int height) { Resize(width, height); }
+  TTerminalImage(int width, int height) { Resize(width, height); }
 
   /// The terminal's size; forgets everything.
   void Resize(int width, int height) {

@@ -1,0 +1,88 @@
+#include "runtime/child_wait.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/monotonic_time.h"
+
+namespace {
+
+constexpr std::int64_t GraceMs = 2000;
+constexpr long PollMs = 10;
+
+// The child being waited for, 0 when there is none; read by signal handlers.
+volatile sig_atomic_t WaitedChild = 0;
+
+// A change of the child's state, left for a later wait to collect: false on
+// an error other than an interruption.
+bool NextChange(pid_t child, siginfo_t& change) {
+  for (;;) {
+    change = {};
+    if (waitid(P_PID, static_cast<id_t>(child), &change, WEXITED | WSTOPPED | WNOWAIT) == 0)
+      return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Collects the stop, unless the child has gone on meanwhile: when a stop of
+// the whole job (Ctrl+Z) stopped the launcher too, the shell has continued
+// both by the time the launcher runs again, and nothing is left to do.
+bool StillStopped(pid_t child) {
+  siginfo_t stop{};
+  return waitid(P_PID, static_cast<id_t>(child), &stop, WSTOPPED | WNOHANG) == 0 &&
+         stop.si_pid == child;
+}
+
+// Reaps the child; true when it had ended.
+bool Reap(pid_t child, int& status, int options) {
+  pid_t done;
+  while ((done = waitpid(child, &status, options)) < 0 && errno == EINTR) {}
+  return done == child;
+}
+
+}  // namespace
+
+void SetWaitedChild(pid_t child) {
+  WaitedChild = child;
+}
+
+void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child), void* context) {
+  siginfo_t change;
+  while (NextChange(child, change) && change.si_code == CLD_STOPPED) {
+    if (!StillStopped(child)) continue;
+    if (stopped != nullptr)
+      stopped(context, child);
+    else
+      ContinueChild(child);
+  }
+  WaitedChild = 0;
+  int status = 0;
+  Reap(child, status, 0);
+}
+
+void ContinueChild(pid_t child) {
+  pid_t group = getpgid(child);
+  kill(group == child ? -child : child, SIGCONT);
+}
+
+int EndWaitedChild(int signalNumber) {
+  pid_t child = WaitedChild;
+  if (child == 0) return NoChild;
+  WaitedChild = 0;
+  kill(child, signalNumber);
+  // A stopped child acts on the signal only once it runs.
+  kill(child, SIGCONT);
+  int status = 0;
+  for (std::int64_t deadline = MonotonicMs() + GraceMs; MonotonicMs() < deadline;) {
+    if (Reap(child, status, WNOHANG)) return status;
+    timespec pause = {0, PollMs * 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  kill(child, SIGKILL);
+  Reap(child, status, 0);
+  return status;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+
+/// Makes `child` the program that EndWaitedChild ends. Call it right after
+/// the child has started, with SIGTERM and SIGHUP blocked since before the
+/// start, so that no end signal finds the child unknown.
+void SetWaitedChild(pid_t child);
+
+/// Waits until `child` has ended, as a shell waits for a job in the
+/// foreground: each stop of the child is passed to `stopped` with
+/// `context`, which decides when to continue it (nullptr: continued at
+/// once), and the wait goes on. The child stops being the waited one before
+/// it is reaped.
+void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child), void* context);
+
+/// Continues a stopped child: the whole process group when the child leads
+/// one of its own (the programs of a job stop and go on together), else the
+/// child alone. Async-signal-safe.
+void ContinueChild(pid_t child);
+
+/// What EndWaitedChild returns when no child is waited for.
+inline constexpr int NoChild = -1;
+
+/// Passes `signalNumber` to the waited child, if there is one, allows it 2 s
+/// to end, then kills it; reaps it in any case. Returns its wait status, or
+/// NoChild. Async-signal-safe.
+int EndWaitedChild(int signalNumber);

@@ -1,0 +1,81 @@
+#include "terminal/terminal_session.h"
+
+#include <cerrno>
+
+#include "runtime/ends.h"
+#include "terminal/renderer.h"
+#include "terminal/signals.h"
+
+namespace {
+
+[[noreturn]] void TerminalGone() {
+  Terminate(errno != 0 ? errno : EIO);
+}
+
+}  // namespace
+
+TTerminalSession::TTerminalSession(TTerminalIo& io, const TClock& clock)
+    : Io(io),
+      Clock(clock),
+      Model(io.Size().X, io.Size().Y),
+      Image(Model.Width(), Model.Height()),
+      Events(clock) {}
+
+void TTerminalSession::Flush() {
+  Send(Render(Model, Image));
+}
+
+void TTerminalSession::Send(std::string_view bytes) {
+  if (!bytes.empty() && !Io.Write(bytes)) TerminalGone();
+}
+
+int TTerminalSession::TimeoutMs() const {
+  std::int64_t now = Clock.NowMs();
+  std::optional<std::int64_t> deadline = Decoder.Deadline();
+  std::optional<std::int64_t> repeat = Events.NextRepeatMs();
+  // A repeat already due but not taken (the key wait) wakes nobody.
+  if (repeat && *repeat > now && (!deadline || *repeat < *deadline)) deadline = repeat;
+  if (!deadline) return -1;
+  return static_cast<int>(*deadline > now ? *deadline - now : 0);
+}
+
+void TTerminalSession::WaitForInput() {
+  switch (Io.Wait(TimeoutMs())) {
+    case TTerminalIo::TReady::Input: ReadInput(); break;
+    case TTerminalIo::TReady::Gone: TerminalGone();
+    case TTerminalIo::TReady::Signal:
+    case TTerminalIo::TReady::None: break;
+  }
+  HandleSignals();
+  Decoder.Expire(Clock.NowMs(), Inputs);
+  Decoded();
+}
+
+void TTerminalSession::ReadInput() {
+  Bytes.clear();
+  if (!Io.Read(Bytes)) TerminalGone();
+  Decoder.Feed(Bytes, Clock.NowMs(), Inputs);
+}
+
+void TTerminalSession::Decoded() {
+  for (const TInput& input : Inputs) Events.Put(input);
+  Inputs.clear();
+}
+
+void TTerminalSession::HandleSignals() {
+  unsigned reports = Io.TakeSignals();
+  if (reports & sgResized) {
+    TPoint size = Io.Size();
+    Image.Resize(size.X, size.Y);
+  }
+  if (reports) Repaint(reports & sgResized);
+}
+
+// Paints the whole model again; after a resize on a cleared screen, as the
+// terminal may have moved or cut what it showed.
+void TTerminalSession::Repaint(bool clear) {
+  if (clear) Send("\x1b[0m\x1b[2J");
+  Image.Forget();
+  Model.MarkAllDrawn();
+  Flush();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "terminal/clock.h"
+#include "terminal/event_source.h"
+#include "terminal/key_decoder.h"
+#include "terminal/platform.h"
+#include "terminal/terminal_image.h"
+#include "terminal/terminal_io.h"
+
+/// The platform over a terminal's bytes, without I/O of its own: decodes
+/// what the terminal sends into events, sends the screen model as the
+/// difference against what the terminal is known to show, keeps the
+/// deadlines (a lone ESC, the repeats of a held button) in the wait, and
+/// repaints after a resize or a continue. A terminal that goes away ends
+/// the process with the error's number.
+class TTerminalSession : public TPlatform {
+ public:
+  TTerminalSession(TTerminalIo& io, const TClock& clock);
+
+  TScreenBuffer& Screen() override { return Model; }
+  void Flush() override;
+  bool GetMouseEvent(TEvent& event) override { return Events.GetMouseEvent(event); }
+  bool GetKeyEvent(TEvent& event) override { return Events.GetKeyEvent(event); }
+  /// Waits on the terminal until input, a signal report, the next repeat
+  /// tick while a button is held, or the end of the wait for a lone ESC.
+  void WaitForInput() override;
+
+  /// Nothing on the terminal is known any more (after a child program):
+  /// cells drawn afterwards are sent in full, the pen is reset.
+  void ForgetPicture() { Image.Forget(); }
+  /// The terminal's cursor is hidden now (the tty hid it when it took over).
+  void CursorHidden() { Image.CursorShown = 0; }
+
+ private:
+  int TimeoutMs() const;
+  void ReadInput();
+  void Decoded();
+  void HandleSignals();
+  void Repaint(bool clear);
+  void Send(std::string_view bytes);
+
+  TTerminalIo& Io;
+  const TClock& Clock;
+  TScreenBuffer Model;
+  TTerminalImage Image;
+  TKeyDecoder Decoder;
+  TEventSource Events;
+  std::string Bytes;
+  std::vector<TInput> Inputs;
+};

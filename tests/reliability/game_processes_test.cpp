@@ -1,0 +1,144 @@
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "launcher_run.h"
+
+namespace {
+
+// The rough child's ways of running, in catalogue order.
+const std::vector<std::string> Games = {"stop",    "tstp", "foreground",
+                                        "fg-stop", "read", "stubborn"};
+
+const std::vector<std::string> Alone = {LAUNCHER_PATH};
+const std::vector<std::string> UnderJobShell = {JOB_SHELL_PATH, LAUNCHER_PATH};
+
+class TGameProcess : public TLauncherRun {
+ protected:
+  void SetUp() override {
+    WriteFile("config.ini", SettingsText(ROUGH_CHILD_PATH, ""));
+    // Numbered titles keep the catalogue's order in the sorted list.
+    std::string catalogue;
+    for (std::size_t i = 0; i < Games.size(); ++i)
+      catalogue += CatalogueLine(Games[i], std::to_string(i + 1) + " " + Games[i]);
+    WriteFile("games.cat", catalogue);
+  }
+
+  void Launch(const std::string& how) {
+    int index = static_cast<int>(std::find(Games.begin(), Games.end(), how) - Games.begin());
+    ASSERT_NO_FATAL_FAILURE(StartRoughChild(index, how));
+  }
+
+  bool WaitForOutput(const std::string& text, std::size_t after) {
+    return Pty->WaitUntil([&] { return Pty->Output().find(text, after) != std::string::npos; });
+  }
+
+  // Typing a line ends the waiting game; the launcher then draws its list
+  // again and has the terminal in its own modes.
+  void EndGameAndExpectTheList(std::size_t after, const std::string& how) {
+    Pty->Send("\r");
+    ASSERT_TRUE(WaitForList(after)) << how << "\n" << Pty->ScreenText();
+    ExpectOwnModes();
+  }
+
+  // True once no process has the pid, within 3 s.
+  static bool GoneWithin3s(pid_t pid) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (kill(pid, 0) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+};
+
+// The launcher leads its session: no shell could ever continue it, so a
+// game that stops goes on at once, and the launcher after it.
+TEST_F(TGameProcess, AStoppedGameGoesOnAtOnceWhenNothingCanResumeTheLauncher) {
+  ASSERT_NO_FATAL_FAILURE(Browse(Alone));
+  for (const std::string how : {"stop", "tstp", "fg-stop"}) {
+    ASSERT_NO_FATAL_FAILURE(Launch(how));
+    std::size_t before = Pty->Output().size();
+    Pty->Send("\r");
+    ASSERT_TRUE(WaitForOutput("CHILD " + how + " CONTINUED", before)) << Pty->ScreenText();
+    ASSERT_NO_FATAL_FAILURE(EndGameAndExpectTheList(before, how));
+  }
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
+// Under a job-control shell the launcher stops with the game, the shell
+// gets the terminal, and its continue reaches the game too, which has the
+// terminal's foreground again if it had it before. Ctrl+Z stops the whole
+// job at once when the game shares the launcher's process group, and the
+// game alone when it has the foreground in a group of its own.
+TEST_F(TGameProcess, UnderAJobShellTheLauncherStopsWithTheGameAndContinuesIt) {
+  struct TCase {
+    std::string How;
+    std::string Stop;  // what the game is sent to make it stop
+    bool SaysContinued;
+  } cases[] = {
+      {"stop", "\r", true},    {"tstp", "\r", true},          {"fg-stop", "\r", true},
+      {"read", "\x1a", false}, {"foreground", "\x1a", false},
+  };
+  ASSERT_NO_FATAL_FAILURE(Browse(UnderJobShell));
+  for (const TCase& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Launch(c.How));
+    std::size_t before = Pty->Output().size();
+    Pty->Send(c.Stop);
+    ASSERT_TRUE(WaitForOutput("JOB STOPPED", before)) << c.How << "\n" << Pty->ScreenText();
+    ExpectGivenBack();
+    std::size_t stopped = Pty->Output().size();
+    Pty->Send("\r");  // the shell's fg
+    if (c.SaysContinued) {
+      ASSERT_TRUE(WaitForOutput("CHILD " + c.How + " CONTINUED", before)) << Pty->ScreenText();
+    }
+    ASSERT_NO_FATAL_FAILURE(EndGameAndExpectTheList(before, c.How));
+    EXPECT_EQ(Pty->Output().find("JOB STOPPED", stopped), std::string::npos) << c.How;
+  }
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
+// A game that leaves its own process group in the terminal's foreground
+// does not keep the launcher from its terminal, with or without a shell.
+TEST_F(TGameProcess, TheLauncherTakesTheForegroundBackFromAGame) {
+  for (const std::vector<std::string>& argv : {Alone, UnderJobShell}) {
+    ASSERT_NO_FATAL_FAILURE(Browse(argv));
+    ASSERT_NO_FATAL_FAILURE(Launch("foreground"));
+    ASSERT_NO_FATAL_FAILURE(EndGameAndExpectTheList(Pty->Output().size(), "foreground"));
+    Pty->Send(KeyDown);
+    ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(2, 3).Bg == 2; })) << Pty->ScreenText();
+    ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+  }
+}
+
+// SIGTERM and SIGHUP while a game runs reach the game; one that ignores
+// them is killed. The launcher ends with the signal's status, terminal
+// given back, and leaves no game behind (the shell stays, and with it the
+// terminal, whose hang-up would end the game all the same).
+TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
+  struct TCase {
+    int Signal;
+    std::string How;
+  } cases[] = {{SIGTERM, "read"},
+               {SIGHUP, "read"},
+               {SIGTERM, "foreground"},
+               {SIGTERM, "stubborn"},
+               {SIGHUP, "stubborn"}};
+  for (const TCase& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
+    ASSERT_NO_FATAL_FAILURE(Launch(c.How));
+    pid_t game = PidIn("child.pid");
+    std::size_t before = Pty->Output().size();
+    kill(PidIn("job.pid"), c.Signal);
+    std::string ended = "JOB ENDED " + std::to_string(128 + c.Signal);
+    ASSERT_TRUE(WaitForOutput(ended, before)) << c.How << "\n" << Pty->ScreenText();
+    EXPECT_TRUE(GoneWithin3s(game)) << c.How << " " << c.Signal;
+    ExpectGivenBack();
+    Pty->Send("\r");
+    ASSERT_TRUE(Pty->WaitForExit());
+  }
+}
+
+}  // namespace

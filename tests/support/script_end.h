@@ -1,0 +1,5 @@
+#pragma once
+
+/// Thrown by a scripted wait once the script is used up: it ends the loop
+/// under test.
+struct TScriptEnd {};
