@@ -10,13 +10,12 @@ TStringCollection* GameTitles = nullptr;
 void LoadTitles() {
   TLauncherSettings settings;
   if (!ReadSettings(settings)) Terminate(0);
-  TTextFile name;
-  name.Assign(settings.CatalogueName.View());
+  std::string name = TextFileName(settings.CatalogueName.View());
   std::unique_ptr<TBytesAt> source;
-  if (name.FileName()[0] == '\0') {
+  if (name.empty()) {
     source = std::make_unique<TStandardInputBytesAt>();
   } else {
-    int fd = OpenForReading(name.FileName());
+    int fd = OpenForReading(name.c_str());
     if (fd < 0) FatalError(-fd, "LoadTitles");
     source = std::make_unique<TFileBytesAt>(fd);
   }

@@ -1,6 +1,8 @@
 #include "catalogue/title_loader.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -139,6 +142,23 @@ class TShareReader {
   bool Finished = false;
 };
 
+// Starts a thread with every signal blocked, so that signal handlers keep
+// running on the main thread, as the terminal layer expects.
+template <class TFunction>
+std::thread QuietThread(TFunction&& function) {
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  try {
+    std::thread thread(std::forward<TFunction>(function));
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return thread;
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    throw;
+  }
+}
+
 // Runs work(worker, workers) on up to `wanted` threads, this one included;
 // when fewer can be started, fewer workers share the work. ready(workers)
 // runs before any work starts.
@@ -149,10 +169,10 @@ void RunWorkers(unsigned wanted, TReady&& ready, TWork&& work) {
   std::vector<std::thread> threads;
   for (unsigned worker = 1; worker < wanted; ++worker) {
     try {
-      threads.emplace_back([&, worker] {
+      threads.push_back(QuietThread([&, worker] {
         start.wait();
         work(worker, workers);
-      });
+      }));
     } catch (const std::system_error&) {
       break;
     }
@@ -310,7 +330,7 @@ void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan
         BuildAll(std::move(source), plan, end, std::move(sample), titles, where);
       });
   try {
-    std::thread([build] { (*build)(); }).detach();
+    QuietThread([build] { (*build)(); }).detach();
   } catch (const std::system_error&) {
     (*build)();
   }

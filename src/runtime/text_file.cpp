@@ -103,11 +103,15 @@ void TTextReader::ReadLn(ShortString& line) {
   }
 }
 
+std::string TextFileName(std::string_view name) {
+  name = name.substr(0, MaxFileNameLength);
+  return std::string(name.substr(0, name.find('\0')));
+}
+
 void TTextFile::Assign(std::string_view name) {
-  name = name.substr(0, MaxNameLength);
-  name = name.substr(0, name.find('\0'));
-  std::memcpy(Name, name.data(), name.size());
-  Name[name.size()] = '\0';
+  std::string bound = TextFileName(name);
+  bound.copy(Name, bound.size());
+  Name[bound.size()] = '\0';
 }
 
 int TTextFile::Reset() {

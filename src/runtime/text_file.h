@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "runtime/short_string.h"
@@ -34,6 +35,13 @@ class TStandardInputSource : public TByteSource {
  private:
   std::uint64_t Position = 0;
 };
+
+/// The bytes of a name that a text file is opened by.
+inline constexpr std::size_t MaxFileNameLength = 79;
+
+/// A text file's name as it is opened: its first 79 bytes, up to a NUL; an
+/// empty name stands for the standard input.
+std::string TextFileName(std::string_view name);
 
 /// Opens a file by name for reading only (close-on-exec), retrying as
 /// RetryAfterError says: the descriptor, or minus the errno of the failed
@@ -82,8 +90,6 @@ class TTextFile {
 
   /// Binds the file to a name: its first 79 bytes, up to a NUL.
   void Assign(std::string_view name);
-  /// The name as bound; empty for the standard input.
-  const char* FileName() const { return Name; }
   /// Opens the file at its beginning, closing it first if it is open; 0 or
   /// the errno of the failed open (EISDIR for a directory). The standard
   /// input is never closed; every Reset reads it again from where it stood
@@ -95,8 +101,7 @@ class TTextFile {
  private:
   void Close();
 
-  static constexpr std::size_t MaxNameLength = 79;
-  char Name[MaxNameLength + 1] = {};
+  char Name[MaxFileNameLength + 1] = {};
   TFdSource Source;
   TStandardInputSource StandardInput;
   TTextReader Reader;
