@@ -246,6 +246,9 @@ void BuildAll(std::shared_ptr<TBytesAt> source, TLoadPlan plan, std::uint64_t en
   unsigned wanted = ThreadsFor(plan, end);
   int splitError = 0;
   std::vector<TShare> shares = SplitShares(*source, end, wanted, end, splitError);
+  // Few rounds, as each brings every range back into the cache; no fewer, as
+  // the strings of a round are kept until it is merged.
+  std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
   std::size_t ranges = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(end / std::max<std::uint64_t>(plan.RangeBytes, 1), 1, 1 << 16));
   TSortedSetBuilder builder(std::move(sample), ranges, wanted);
@@ -264,7 +267,7 @@ void BuildAll(std::shared_ptr<TBytesAt> source, TLoadPlan plan, std::uint64_t en
     std::optional<TShareReader> reader;
     auto add = [&](std::string_view title) { builder.Add(worker, title); };
     for (;;) {
-      std::uint64_t budget = plan.RoundBytes / workers + 1;
+      std::uint64_t budget = roundBytes / workers + 1;
       while (share < shares.size() && budget > 0) {
         if (!reader) reader.emplace(*source, shares[share], plan.BlockSize);
         std::uint64_t before = reader->Position;

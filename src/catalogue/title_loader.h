@@ -13,7 +13,8 @@ struct TLoadPlan {
   unsigned Threads = 1;                  // 1 to 15
   std::size_t BlockSize = 64 * 1024;     // bytes per read
   std::uint64_t MinShare = 1 << 20;      // no thread reads less of the file
-  std::uint64_t RoundBytes = 2 << 20;    // bytes read by all threads between two merges
+  std::uint64_t RoundBytes = 1 << 20;    // at least this much is read between two merges
+  unsigned Rounds = 24;                  // and at most this many merges are made
   std::uint64_t RangeBytes = 256 << 10;  // catalogue bytes per key range
 };
 

@@ -19,6 +19,21 @@ std::string_view TextOf(const unsigned char* stored) {
   return {reinterpret_cast<const char*>(stored + 1), stored[0]};
 }
 
+// A stored string equals a text: the length, then the bytes 8 at a time
+// (titles are short; a library call would cost more than the comparison).
+bool Equal(const unsigned char* stored, std::string_view text) {
+  if (stored[0] != text.size()) return false;
+  const unsigned char* bytes = stored + 1;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, bytes + i, 8);
+    std::memcpy(&b, text.data() + i, 8);
+    if (a != b) return false;
+  }
+  return std::memcmp(bytes + i, text.data() + i, text.size() - i) == 0;
+}
+
 std::uint64_t HashBytes(std::string_view text) {
   constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
   std::uint64_t hash = text.size() * Multiplier;
@@ -57,21 +72,6 @@ struct TSortedSetBuilder::TTextPool {
     Room -= 1 + text.size();
     return stored;
   }
-
-  // Moves the last block's strings into a block of their size, so that no
-  // room is kept once nothing more is stored.
-  void Trim(std::vector<const unsigned char*>& strings) {
-    if (Blocks.empty() || Room == 0) return;
-    const unsigned char* old = Blocks.back().get();
-    std::size_t used = TextBlockSize - Room;
-    auto exact = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(used, 1));
-    std::memcpy(exact.get(), old, used);
-    for (const unsigned char*& stored : strings)
-      if (stored >= old && stored < old + used) stored = exact.get() + (stored - old);
-    Blocks.back() = std::move(exact);
-    Free = nullptr;
-    Room = 0;
-  }
 };
 
 // One key range's distinct strings, found again through an open-addressing
@@ -81,6 +81,11 @@ struct TSortedSetBuilder::TRange {
   std::vector<std::uint32_t> Slots;  // 0 empty, else index + 1
   unsigned SlotBits = 0;
   TTextPool Text;
+  // Once sorted: the strings in order, in blocks of the exact size, how many
+  // each block holds, and each string's place in its block.
+  std::vector<std::unique_ptr<unsigned char[]>> Sorted;
+  std::vector<std::size_t> Counts;
+  std::vector<std::uint32_t> Offsets;
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
 
@@ -121,7 +126,7 @@ struct TSortedSetBuilder::TRange {
     std::size_t mask = Slots.size() - 1;
     std::size_t slot = Home(hash);
     for (; Slots[slot] != 0; slot = (slot + 1) & mask)
-      if (TextOf(Strings[Slots[slot] - 1]) == text) return;
+      if (Equal(Strings[Slots[slot] - 1], text)) return;
     Strings.push_back(Text.Store(text));
     Slots[slot] = static_cast<std::uint32_t>(Strings.size());
   }
@@ -150,9 +155,16 @@ TSortedSetBuilder::TSortedSetBuilder(std::vector<std::uint64_t> sampleKeys, std:
 TSortedSetBuilder::~TSortedSetBuilder() = default;
 
 std::size_t TSortedSetBuilder::RangeOf(std::uint64_t key) const {
-  auto first = Boundaries.begin() + FirstBoundary[key >> 48];
-  auto last = Boundaries.begin() + FirstBoundary[(key >> 48) + 1];
-  return static_cast<std::size_t>(std::upper_bound(first, last, key) - Boundaries.begin());
+  // The boundaries that share the key's top 16 bits, searched without
+  // branches the processor would have to guess.
+  const std::uint64_t* base = Boundaries.data() + FirstBoundary[key >> 48];
+  std::size_t count = FirstBoundary[(key >> 48) + 1] - FirstBoundary[key >> 48];
+  while (count > 1) {
+    std::size_t half = count / 2;
+    base = base[half] <= key ? base + half : base;
+    count -= half;
+  }
+  return static_cast<std::size_t>(base - Boundaries.data()) + (count == 1 && *base <= key);
 }
 
 void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
@@ -201,28 +213,57 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
 void TSortedSetBuilder::SortRange(std::size_t range) {
   TRange& set = *RangeSets[range];
   set.Slots = std::vector<std::uint32_t>();
-  std::vector<std::pair<std::uint64_t, const unsigned char*>> keyed;
+  // The first 16 bytes as two keys decide nearly every comparison.
+  struct TKeyed {
+    std::uint64_t First, Second;
+    const unsigned char* Stored;
+  };
+  std::vector<TKeyed> keyed;
   keyed.reserve(set.Strings.size());
-  for (const unsigned char* stored : set.Strings)
-    keyed.emplace_back(OrderKey(TextOf(stored)), stored);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : TextOf(a.second) < TextOf(b.second);
+  for (const unsigned char* stored : set.Strings) {
+    std::string_view text = TextOf(stored);
+    keyed.push_back(
+        {OrderKey(text), OrderKey(text.substr(std::min<std::size_t>(8, text.size()))), stored});
+  }
+  set.Strings = std::vector<const unsigned char*>();
+  std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+    if (a.First != b.First) return a.First < b.First;
+    if (a.Second != b.Second) return a.Second < b.Second;
+    return TextOf(a.Stored) < TextOf(b.Stored);
   });
-  for (std::size_t i = 0; i < keyed.size(); ++i) set.Strings[i] = keyed[i].second;
-  set.Text.Trim(set.Strings);
+  // Blocks of the exact size, each at most a text block, in order: no room
+  // is left over, each fits where an earlier range's blocks were freed, and
+  // a 4-byte place stands for each string.
+  set.Offsets.reserve(keyed.size());
+  for (std::size_t first = 0; first < keyed.size();) {
+    std::size_t last = first, size = 0;
+    for (; last < keyed.size() && size + 1 + keyed[last].Stored[0] <= TextBlockSize; ++last)
+      size += 1 + keyed[last].Stored[0];
+    auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
+    set.Counts.push_back(last - first);
+    for (std::size_t at = 0; first < last; ++first) {
+      const unsigned char* stored = keyed[first].Stored;
+      std::memcpy(block.get() + at, stored, 1 + stored[0]);
+      set.Offsets.push_back(static_cast<std::uint32_t>(at));
+      at += 1 + stored[0];
+    }
+    set.Sorted.push_back(std::move(block));
+  }
+  set.Text = TTextPool();
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {
   Buffers = std::vector<TBuffer>();
-  std::size_t total = 0, blocks = 0;
-  for (const auto& set : RangeSets) total += set->Strings.size(), blocks += set->Text.Blocks.size();
-  std::vector<const unsigned char*> sorted;
-  sorted.reserve(total);
-  std::vector<std::unique_ptr<unsigned char[]>> storage;
-  storage.reserve(blocks);
+  std::size_t total = 0;
+  for (const auto& set : RangeSets) total += set->Offsets.size();
+  std::vector<std::uint32_t> offsets;
+  offsets.reserve(total);
+  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  std::vector<std::size_t> counts;
   for (auto& set : RangeSets) {
-    sorted.insert(sorted.end(), set->Strings.begin(), set->Strings.end());
-    for (auto& block : set->Text.Blocks) storage.push_back(std::move(block));
+    offsets.insert(offsets.end(), set->Offsets.begin(), set->Offsets.end());
+    counts.insert(counts.end(), set->Counts.begin(), set->Counts.end());
+    for (auto& block : set->Sorted) blocks.push_back(std::move(block));
     set.reset();
   }
   RangeSets = std::vector<std::unique_ptr<TRange>>();
@@ -231,5 +272,5 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
   // their pages back, or the process would keep its peak size.
   malloc_trim(0);
 #endif
-  collection.FinishBuild(std::move(sorted), std::move(storage));
+  collection.FinishBuild(std::move(blocks), counts, std::move(offsets));
 }

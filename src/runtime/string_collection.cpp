@@ -32,28 +32,50 @@ void TStringCollection::WaitForBuild() const {
   if (BuildError != 0) FatalError(BuildError, BuildErrorWhere);
 }
 
-// Inserted strings are sorted in on the first read after them: one sort and
-// one merge, so n inserts cost O(n log n).
+// Inserted strings are sorted in on the first read after them, and the
+// whole order is stored anew in one block: one sort, so n inserts cost
+// O(n log n).
 void TStringCollection::Settle() const {
   WaitForBuild();
   if (Pending.empty()) return;
-  std::sort(Pending.begin(), Pending.end(), Less);
-  std::size_t old = Sorted.size();
-  Sorted.insert(Sorted.end(), Pending.begin(), Pending.end());
+  std::vector<const unsigned char*> all(Pending);
+  for (std::size_t i = 0; i < Offsets.size(); ++i) all.push_back(Entry(i));
+  std::sort(all.begin(), all.end(), Less);
+  all.erase(std::unique(all.begin(), all.end(),
+                        [](const unsigned char* a, const unsigned char* b) {
+                          return TextOf(a) == TextOf(b);
+                        }),
+            all.end());
+  std::size_t bytes = 0;
+  for (const unsigned char* stored : all) bytes += 1 + stored[0];
+  auto block = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(bytes, 1));
+  std::vector<std::uint32_t> offsets;
+  offsets.reserve(all.size());
+  std::size_t at = 0;
+  for (const unsigned char* stored : all) {
+    std::memcpy(block.get() + at, stored, 1 + stored[0]);
+    offsets.push_back(static_cast<std::uint32_t>(at));
+    at += 1 + stored[0];
+  }
+  Parts = {{0, block.get()}};
+  Blocks.clear();
+  Blocks.push_back(std::move(block));
+  Offsets = std::move(offsets);
   Pending.clear();
-  std::inplace_merge(Sorted.begin(), Sorted.begin() + static_cast<std::ptrdiff_t>(old),
-                     Sorted.end(), Less);
-  // A repeat is dropped from the order; its bytes stay stored.
-  Sorted.erase(std::unique(Sorted.begin(), Sorted.end(),
-                           [](const unsigned char* a, const unsigned char* b) {
-                             return TextOf(a) == TextOf(b);
-                           }),
-               Sorted.end());
+  InsertBlocks.clear();
+  Free = nullptr;
+  Room = 0;
+}
+
+const unsigned char* TStringCollection::Entry(std::size_t index) const {
+  auto part = std::upper_bound(Parts.begin(), Parts.end(), index,
+                               [](std::size_t i, const TPart& p) { return i < p.First; });
+  return std::prev(part)->Block + Offsets[index];
 }
 
 std::size_t TStringCollection::Count() const {
   Settle();
-  return Sorted.size();
+  return Offsets.size();
 }
 
 std::size_t TStringCollection::ReadyCount() const {
@@ -64,13 +86,13 @@ std::size_t TStringCollection::ReadyCount() const {
 std::string_view TStringCollection::At(std::size_t index) const {
   if (!Complete() && index < First.size()) return First[index].View();
   if (index >= Count()) return {};
-  return TextOf(Sorted[index]);
+  return TextOf(Entry(index));
 }
 
 const unsigned char* TStringCollection::Store(std::string_view text) {
   if (Room < 1 + text.size()) {
-    Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(InsertBlockSize));
-    Free = Blocks.back().get();
+    InsertBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(InsertBlockSize));
+    Free = InsertBlocks.back().get();
     Room = InsertBlockSize;
   }
   unsigned char* stored = Free;
@@ -90,13 +112,18 @@ void TStringCollection::BeginBuild(std::vector<ShortString> first) {
   Building.store(true, std::memory_order_release);
 }
 
-void TStringCollection::FinishBuild(std::vector<const unsigned char*> sorted,
-                                    std::vector<std::unique_ptr<unsigned char[]>> blocks) {
+void TStringCollection::FinishBuild(std::vector<std::unique_ptr<unsigned char[]>> blocks,
+                                    const std::vector<std::size_t>& counts,
+                                    std::vector<std::uint32_t> offsets) {
   std::lock_guard<std::mutex> hold(Lock);
-  Sorted = std::move(sorted);
+  Parts.clear();
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    if (counts[k] != 0) Parts.push_back({first, blocks[k].get()});
+    first += counts[k];
+  }
   Blocks = std::move(blocks);
-  Free = nullptr;
-  Room = 0;
+  Offsets = std::move(offsets);
   Building.store(false, std::memory_order_release);
   Built.notify_all();
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -17,8 +18,8 @@
 /// It can be built elsewhere while it is already read: between BeginBuild
 /// and FinishBuild its first entries are known, At serves them at once and
 /// waits for the rest, and Count waits for the whole. Each string is stored
-/// once, as a length byte and its bytes, and the order is a table of
-/// pointers to them.
+/// once, as a length byte and its bytes, in blocks that each hold a run of
+/// the order; the order is a 4-byte place in its block per string.
 class TStringCollection {
  public:
   TStringCollection() = default;
@@ -45,18 +46,25 @@ class TStringCollection {
 
   /// Starts a build elsewhere; until it ends, `first` are the first entries.
   void BeginBuild(std::vector<ShortString> first);
-  /// Ends the build from any thread with the whole order: pointers, in
-  /// ascending order, to strings stored in `blocks` as a length byte and the
-  /// bytes.
-  void FinishBuild(std::vector<const unsigned char*> sorted,
-                   std::vector<std::unique_ptr<unsigned char[]>> blocks);
+  /// Ends the build from any thread with the whole order, in parts: part k
+  /// is blocks[k] and holds the next counts[k] strings of the order, each as
+  /// a length byte and the bytes; offsets[i] is string i's place in its part.
+  void FinishBuild(std::vector<std::unique_ptr<unsigned char[]>> blocks,
+                   const std::vector<std::size_t>& counts, std::vector<std::uint32_t> offsets);
   /// Ends the build from any thread with an error: every wait for it ends
   /// the process with the fatal-error report of the error at `where`.
   void FailBuild(int error, const char* where);
 
  private:
+  // A run of the order, from entry First on, stored in Block.
+  struct TPart {
+    std::size_t First;
+    const unsigned char* Block;
+  };
+
   void WaitForBuild() const;
   void Settle() const;
+  const unsigned char* Entry(std::size_t index) const;
   const unsigned char* Store(std::string_view text);
 
   std::atomic<bool> Building{false};
@@ -66,10 +74,13 @@ class TStringCollection {
   const char* BuildErrorWhere = "";
   std::vector<ShortString> First;
 
-  std::vector<std::unique_ptr<unsigned char[]>> Blocks;
-  unsigned char* Free = nullptr;  // room left by Insert in the last block
-  std::size_t Room = 0;
-  // Inserted since the last read, in arrival order; sorted in on the next read.
+  // The order; reads after inserts rebuild it (Settle), hence mutable.
+  mutable std::vector<std::unique_ptr<unsigned char[]>> Blocks;
+  mutable std::vector<TPart> Parts;
+  mutable std::vector<std::uint32_t> Offsets;
+  // Inserted since the last read, stored in blocks of their own.
   mutable std::vector<const unsigned char*> Pending;
-  mutable std::vector<const unsigned char*> Sorted;
+  mutable std::vector<std::unique_ptr<unsigned char[]>> InsertBlocks;
+  mutable unsigned char* Free = nullptr;
+  mutable std::size_t Room = 0;
 };
