@@ -34,6 +34,16 @@ bool Equal(const unsigned char* stored, std::string_view text) {
   return std::memcmp(bytes + i, text.data() + i, text.size() - i) == 0;
 }
 
+// Byte order of two strings that agree before byte `from`: 8 bytes at a
+// time as big-endian keys, then the shorter first.
+bool LessFrom(std::string_view a, std::string_view b, std::size_t from) {
+  for (;; from += 8) {
+    if (from >= a.size() || from >= b.size()) return a.size() < b.size();
+    std::uint64_t keyA = OrderKey(a.substr(from)), keyB = OrderKey(b.substr(from));
+    if (keyA != keyB) return keyA < keyB;
+  }
+}
+
 std::uint64_t HashBytes(std::string_view text) {
   constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
   std::uint64_t hash = text.size() * Multiplier;
@@ -229,7 +239,7 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
     if (a.First != b.First) return a.First < b.First;
     if (a.Second != b.Second) return a.Second < b.Second;
-    return TextOf(a.Stored) < TextOf(b.Stored);
+    return LessFrom(TextOf(a.Stored), TextOf(b.Stored), 16);
   });
   // Blocks of the exact size, each at most a text block, in order: no room
   // is left over, each fits where an earlier range's blocks were freed, and
