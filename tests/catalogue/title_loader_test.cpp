@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +96,34 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
       EXPECT_EQ(Entries(titles, model.size()), model) << what;
     }
   }
+}
+
+// A catalogue cut short while the whole list is being built: the list ends
+// where the bytes ended for the build, in order, and nothing fails. The line
+// that the cut falls into may give the beginning of its title.
+TEST(TitleLoader, ACatalogueTruncatedDuringTheBuildGivesAnOrderedList) {
+  TTempDir directory;
+  std::string catalogue = RandomCatalogue(7, 60000);
+  WriteFile("games.cat", catalogue);
+  std::vector<std::string> model = ModelTitles(catalogue);
+  int fd = open("games.cat", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  TStringCollection titles;
+  LoadCatalogueTitles(std::make_unique<TFileBytesAt>(fd), {4, 4096, 1, 1 << 12, 1 << 12},
+                      FirstPageLength, titles, "test");
+  ASSERT_EQ(truncate("games.cat", static_cast<off_t>(catalogue.size() / 3)), 0);
+  std::vector<std::string> loaded = Entries(titles, titles.Count());
+  EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
+  EXPECT_EQ(std::adjacent_find(loaded.begin(), loaded.end()), loaded.end());
+  std::size_t cut = 0;
+  for (const std::string& title : loaded) {
+    if (std::binary_search(model.begin(), model.end(), title)) continue;
+    ++cut;
+    EXPECT_TRUE(std::any_of(model.begin(), model.end(), [&](const std::string& whole) {
+      return whole.starts_with(title);
+    })) << title;
+  }
+  EXPECT_LE(cut, 1u);
 }
 
 }  // namespace
