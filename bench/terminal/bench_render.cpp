@@ -76,10 +76,10 @@ int main() {
   DrawScreen(screen, 6);
   std::size_t move = Render(screen, shown).size();
 
-  bool ok = ratio <= 1.3 && move <= 120;
+  bool ok = ratio <= 1.3 && move <= 110;
   std::printf("first frame: %zu bytes, plain write %zu bytes, ratio %.3f (target <= 1.3)\n", first,
               plain, ratio);
-  std::printf("highlight one row down: %zu bytes (target <= 120)\n", move);
+  std::printf("highlight one row down: %zu bytes (target <= 110)\n", move);
   std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
   return ok ? 0 : 1;
 }

@@ -7,6 +7,14 @@
 #include "views/commands.h"
 #include "views/menu.h"
 
+namespace {
+
+// The menu entry's text: the version notice, all of it the shortcut. The
+// build passes the project's major.minor version.
+constexpr const char* VersionNotice = "~Game Launcher " LAUNCHER_VERSION "~";
+
+}  // namespace
+
 void TLauncherApp::InitMenuBar() {
   TRect bounds = GetExtent();
   bounds.B.Y = bounds.A.Y + 1;

@@ -10,9 +10,6 @@ enum : std::uint16_t {
   cmStartGame = 203,
 };
 
-/// The menu entry's text: the version notice, all of it the shortcut.
-inline constexpr const char* VersionNotice = "~Game Launcher 1.0~";
-
 /// The application: a Games menu, the status line with F10 and Enter, and
 /// the browse loop as its Run.
 class TLauncherApp : public TApplication {

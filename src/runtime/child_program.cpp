@@ -7,7 +7,8 @@
 
 #include "runtime/child_wait.h"
 
-extern char** environ;
+// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 

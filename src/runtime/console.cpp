@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -73,7 +74,7 @@ void Write(std::string_view bytes) {
       Send({buffer, used}, "Write");
       used = 0;
     }
-    std::memcpy(buffer + used, glyph, length);
+    std::copy_n(glyph, length, buffer + used);
     used += length;
   }
   Send({buffer, used}, "Write");
@@ -81,6 +82,10 @@ void Write(std::string_view bytes) {
 
 void WriteLn() {
   Send("\r\n", "WriteLn");
+}
+
+void DefaultColours() {
+  Send("\x1b[0m", "DefaultColours");
 }
 
 void TextMode() {

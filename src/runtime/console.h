@@ -20,6 +20,10 @@ void SetTextBackground(std::uint8_t background);
 std::uint8_t TextAttr();
 void Write(std::string_view bytes);
 void WriteLn();
+/// The terminal's default colours (SGR 0) for what follows the last text,
+/// as after the fatal-error report; the attribute set last stays for the
+/// next text.
+void DefaultColours();
 /// The 80x25 colour text mode switch: attributes reset, cursor shown,
 /// screen cleared, cursor home.
 void TextMode();

@@ -51,7 +51,8 @@ void OutOfMemory() {
 
 // LeakSanitizer's check, linked in only by sanitizer builds (null
 // otherwise): _exit skips the check it runs when a process exits.
-extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+extern "C" int __lsan_do_recoverable_leak_check()  // NOLINT(bugprone-reserved-identifier)
+    __attribute__((weak));
 
 void AtExit(void (*handler)()) {
   if (ExitHandlerCount == MaxExitHandlers) FatalError(ErrorOutOfMemory, "AtExit");
@@ -77,9 +78,12 @@ void Terminate(int status) {
 void FatalError(int errorNumber, std::string_view where) {
   int expected = 0;
   if (!ReportedError.compare_exchange_strong(expected, errorNumber)) _exit(expected);
+  // The exit handlers give the terminal back first: the line goes below the
+  // picture, and the shell after it gets the default colours.
   RunExitHandlers();
   WriteReport(errorNumber, where);
   Console::WriteLn();
+  Console::DefaultColours();
   _exit(errorNumber);
 }
 

@@ -22,8 +22,8 @@ std::int64_t EndWritesDeadlineMs();
 [[noreturn]] void Terminate(int status);
 
 /// The fatal-error report: runs the exit handlers, writes
-/// "Runtime error NNN at WHERE." and CR LF on the console, and ends the
-/// process with the error number as its status.
+/// "Runtime error NNN at WHERE." and CR LF on the console, the default
+/// colours back, and ends the process with the error number as its status.
 [[noreturn]] void FatalError(int errorNumber, std::string_view where);
 
 /// Error number of exhausted dynamic memory.

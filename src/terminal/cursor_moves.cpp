@@ -22,7 +22,11 @@ std::string Horizontal(int from, int x, int width) {
   if (from == x) return "";
   if (x == 0) return "\r";
   std::string best = Csi(x + 1, 'G');
-  KeepShorter(best, "\r" + Csi(x, 'C'));
+  // Appended rather than prepended: g++ 12 at -O3 takes an insert at the front
+  // for an overlapping copy (a false -Wrestrict).
+  std::string fromLineStart = "\r";
+  fromLineStart += Csi(x, 'C');
+  KeepShorter(best, std::move(fromLineStart));
   if (from < width) KeepShorter(best, x > from ? Csi(x - from, 'C') : Csi(from - x, 'D'));
   return best;
 }

@@ -9,13 +9,18 @@
 namespace {
 
 constexpr int MaxParams = 4;
+constexpr int MaxSubParams = 3;
 
-// Numeric parameters split at ';'; an empty one reads as 0.
+// Numeric parameters split at ';', each with sub-parameters split at ':'
+// (the kitty keyboard protocol's); an empty one reads as 0.
 struct TParams {
-  std::array<int, MaxParams> Values{};
+  std::array<std::array<int, MaxSubParams>, MaxParams> Values{};
   int Count = 0;
   bool Valid = true;
-  int At(int i, int absent) const { return i < Count && Values[i] != 0 ? Values[i] : absent; }
+  int At(int i, int absent) const { return Sub(i, 0, absent); }
+  int Sub(int i, int j, int absent) const {
+    return i < Count && Values[i][j] != 0 ? Values[i][j] : absent;
+  }
 };
 
 TParams ParseParams(std::string_view text) {
@@ -24,12 +29,16 @@ TParams ParseParams(std::string_view text) {
   invalid.Valid = false;
   if (text.empty()) return params;
   params.Count = 1;
+  int sub = 0;
   for (char c : text) {
     if (c == ';') {
       if (params.Count == MaxParams) return invalid;
       ++params.Count;
+      sub = 0;
+    } else if (c == ':') {
+      if (++sub == MaxSubParams) return invalid;
     } else if (c >= '0' && c <= '9') {
-      int& value = params.Values[params.Count - 1];
+      int& value = params.Values[params.Count - 1][sub];
       if (value > 9999) return invalid;
       value = value * 10 + (c - '0');
     } else {
@@ -98,16 +107,46 @@ std::optional<TNamedKey> TildeKey(int number) {
   }
 }
 
+// The kitty protocol's keypad keys from 57399: 0-9 . / * - + Enter = and
+// the separator, then the cursor block from 57417.
+std::optional<TInput> KeypadKey(int code, std::uint8_t modifiers) {
+  constexpr int First = 57399;
+  constexpr std::string_view Characters = "0123456789./*-+\r=,";
+  constexpr TNamedKey CursorBlock[] = {TNamedKey::Left, TNamedKey::Right, TNamedKey::Up,
+                                       TNamedKey::Down, TNamedKey::PgUp,  TNamedKey::PgDn,
+                                       TNamedKey::Home, TNamedKey::End,   TNamedKey::Ins,
+                                       TNamedKey::Del,  TNamedKey::Center};
+  int index = code - First;
+  if (index < 0) return std::nullopt;
+  if (index < static_cast<int>(Characters.size()))
+    return Key(ModifiedKeyCode(static_cast<unsigned char>(Characters[index]), 0, modifiers));
+  index -= static_cast<int>(Characters.size());
+  if (index < static_cast<int>(std::size(CursorBlock))) return Named(CursorBlock[index], modifiers);
+  return std::nullopt;
+}
+
+// CSI code[:shifted] ; m[:event] ; text u: a key of the kitty protocol, and
+// of xterm's modifyOtherKeys in its CSI u form. Codes from 57344 are keys
+// without a character (modifiers alone, locks, media keys): none but the
+// keypad's mean anything here.
+std::optional<TInput> CodeKey(int code, int shifted, std::uint8_t modifiers) {
+  if (code >= 57344) return KeypadKey(code, modifiers);
+  return Key(ModifiedKeyCode(static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(shifted),
+                             modifiers));
+}
+
 // CSI < b ; x ; y M (press, or motion with bit 32) and m (release).
 std::optional<TInput> SgrMouse(std::string_view params, char final) {
   TParams p = ParseParams(params);
-  if (!p.Valid || p.Count != 3 || p.Values[1] < 1 || p.Values[2] < 1) return std::nullopt;
-  int code = p.Values[0];
+  int code = p.At(0, 0);
+  int x = p.At(1, 0);
+  int y = p.At(2, 0);
+  if (!p.Valid || p.Count != 3 || x < 1 || y < 1) return std::nullopt;
   if (code & 64) return std::nullopt;  // wheel: the framework has no use for it
   constexpr std::uint8_t Buttons[4] = {mbLeftButton, mbMiddleButton, mbRightButton, 0};
   TMouseReport report;
   report.Button = Buttons[code & 3];
-  report.Where = {p.Values[1] - 1, p.Values[2] - 1};
+  report.Where = {x - 1, y - 1};
   if (final == 'm') {
     report.Action = TMouseReport::Release;
   } else if (code & 32) {
@@ -135,7 +174,10 @@ std::optional<TInput> CsiInput(std::string_view body) {
   }
   TParams p = ParseParams(params);
   if (!p.Valid) return std::nullopt;
+  // The kitty protocol's event type after the modifiers: 3 is a release.
+  if (p.Sub(1, 1, 1) == 3) return std::nullopt;
   switch (final) {
+    case 'u': return CodeKey(p.At(0, 0), p.Sub(0, 1, 0), Modifiers(p.At(1, 1)));
     case 'Z': return Key(kbShiftTab);
     case 'a': return Named(TNamedKey::Up, kmShift);  // rxvt Shift+cursor keys
     case 'b': return Named(TNamedKey::Down, kmShift);
@@ -145,6 +187,9 @@ std::optional<TInput> CsiInput(std::string_view body) {
     case '^':
     case '$':
     case '@': {
+      // CSI 27 ; m ; code ~: xterm's modifyOtherKeys.
+      if (final == '~' && p.At(0, 0) == 27 && p.Count == 3)
+        return CodeKey(p.At(2, 0), 0, Modifiers(p.At(1, 1)));
       std::optional<TNamedKey> key = TildeKey(p.At(0, 0));
       if (!key) return std::nullopt;
       // rxvt marks the modifiers by the final byte instead of a parameter.

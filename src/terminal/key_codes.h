@@ -7,6 +7,7 @@ enum : std::uint16_t {
   kbNoKey = 0x0000,
   kbEsc = 0x011B,
   kbBack = 0x0E08,
+  kbAltBack = 0x0E00,
   kbTab = 0x0F09,
   kbShiftTab = 0x0F00,
   kbEnter = 0x1C0D,

@@ -1,6 +1,7 @@
 #include "terminal/key_decoder.h"
 
-#include "runtime/cp437.h"
+#include <algorithm>
+
 #include "terminal/escape_sequences.h"
 #include "terminal/key_codes.h"
 #include "terminal/pc_keys.h"
@@ -20,13 +21,8 @@ bool IsInner(unsigned char c) {
   return c >= 0x20 && c <= 0x3F;
 }
 
-// The code page 437 byte (0x80 and up) of a code point; 0 if there is none.
-std::uint8_t Cp437Byte(std::uint32_t codePoint) {
-  for (int byte = 0x80; byte <= 0xFF; ++byte)
-    if (Cp437CodePoint(static_cast<unsigned char>(byte)) == codePoint)
-      return static_cast<std::uint8_t>(byte);
-  return 0;
-}
+constexpr std::string_view PasteStart = "\x1b[200~";
+constexpr std::string_view PasteEnd = "\x1b[201~";
 
 void PushKey(std::uint16_t code, std::vector<TInput>& out) {
   if (code != 0) out.push_back(TInput::Key(code));
@@ -37,43 +33,62 @@ void PushKey(std::uint16_t code, std::vector<TInput>& out) {
 void TKeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs, std::vector<TInput>& out) {
   // The rest of an overlong sequence is dropped up to its final byte; a
   // control byte ends it too and counts as typed.
-  while (skipping_ && !bytes.empty()) {
+  while (Skipping && !bytes.empty()) {
     unsigned char c = static_cast<unsigned char>(bytes.front());
     if (c < 0x20 || c > 0x7E) {
-      skipping_ = false;
+      Skipping = false;
       break;
     }
     bytes.remove_prefix(1);
-    if (IsFinal(c)) skipping_ = false;
+    if (IsFinal(c)) Skipping = false;
   }
-  if (bytes.empty() && pending_.empty()) return;
-  pending_.append(bytes);
-  lastByteMs_ = nowMs;
+  if (bytes.empty() && Pending.empty()) return;
+  Pending.append(bytes);
+  LastByteMs = nowMs;
   Drain(false, out);
 }
 
 std::optional<std::int64_t> TKeyDecoder::Deadline() const {
-  if (pending_.empty() && !skipping_) return std::nullopt;
-  return lastByteMs_ + EscapeWaitMs;
+  if (Pasting) return LastByteMs + PasteWaitMs;
+  if (Pending.empty() && !Skipping) return std::nullopt;
+  return LastByteMs + EscapeWaitMs;
 }
 
 void TKeyDecoder::Expire(std::int64_t nowMs, std::vector<TInput>& out) {
   std::optional<std::int64_t> deadline = Deadline();
   if (!deadline || nowMs < *deadline) return;
-  skipping_ = false;
+  Skipping = false;
   Drain(true, out);
+  Pasting = false;
 }
 
 // Decodes from the front of the held bytes; `final` says no more will come.
 void TKeyDecoder::Drain(bool final, std::vector<TInput>& out) {
   std::size_t start = 0;
-  while (start < pending_.size()) {
+  while (start < Pending.size()) {
     std::size_t used = 0;
-    std::string_view rest(pending_.data() + start, pending_.size() - start);
+    std::string_view rest(Pending.data() + start, Pending.size() - start);
+    if (Pasting) {
+      start += SkipPaste(rest, final);
+      if (Pasting) break;
+      continue;
+    }
     if (DecodeOne(rest, final, used, out) == TResult::NeedMore) break;
     start += used;
   }
-  pending_.erase(0, start);
+  Pending.erase(0, start);
+}
+
+// How many pasted bytes to drop: up to the end marker, or all but what may
+// be the start of a marker split across reads.
+std::size_t TKeyDecoder::SkipPaste(std::string_view bytes, bool final) {
+  std::size_t end = bytes.find(PasteEnd);
+  if (end != std::string_view::npos || final) Pasting = false;
+  if (end != std::string_view::npos) return end + PasteEnd.size();
+  if (final) return bytes.size();
+  for (std::size_t keep = std::min(bytes.size(), PasteEnd.size() - 1); keep > 0; --keep)
+    if (PasteEnd.starts_with(bytes.substr(bytes.size() - keep))) return bytes.size() - keep;
+  return bytes.size();
 }
 
 TKeyDecoder::TResult TKeyDecoder::DecodeOne(std::string_view bytes, bool final, std::size_t& used,
@@ -108,9 +123,7 @@ TKeyDecoder::TResult TKeyDecoder::DecodeEscape(std::string_view bytes, bool fina
   unsigned char next = static_cast<unsigned char>(bytes[1]);
   if (next == '[' || next == 'O') return DecodeSequence(bytes, final, used, out);
   used = 2;
-  if (next == 0x7F) {
-    PushKey(0x0E00, out);  // Alt+Backspace
-  } else if (next >= 0x20 && next <= 0x7E) {
+  if (next >= 0x20 && next <= 0x7F) {
     PushKey(AltKeyCode(next), out);
   } else {
     // ESC before a control byte or a second ESC: Esc, and the byte stands alone.
@@ -140,10 +153,15 @@ TKeyDecoder::TResult TKeyDecoder::DecodeSequence(std::string_view bytes, bool fi
       return TResult::Done;
     }
     if (bytes.size() <= MaxSequence) return TResult::NeedMore;
-    skipping_ = true;
+    Skipping = true;
     return TResult::Done;
   }
   std::string_view body = bytes.substr(2, end - 1);
+  if (bytes.substr(0, end + 1) == PasteStart) {
+    Pasting = true;
+    used = end + 1;
+    return TResult::Done;
+  }
   if (csi && body == "M") {
     // ESC [ M b x y: the X10 mouse form, three raw bytes follow.
     if (bytes.size() < end + 4) {
@@ -180,6 +198,6 @@ TKeyDecoder::TResult TKeyDecoder::DecodeUtf8(std::string_view bytes, bool final,
   }
   // A stray continuation byte or an unknown lead byte is dropped alone; a
   // character code page 437 lacks is dropped whole.
-  if (length > 1) PushKey(Cp437Byte(codePoint), out);
+  if (length > 1) PushKey(Utf8KeyCode(codePoint), out);
   return TResult::Done;
 }

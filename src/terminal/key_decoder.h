@@ -43,9 +43,15 @@ struct TInput {
 /// bytes before it is taken as it stands.
 inline constexpr std::int64_t EscapeWaitMs = 50;
 
+/// Milliseconds without a byte after which a paste whose end marker never
+/// came counts as ended, so that a lost marker cannot swallow keys for good.
+inline constexpr std::int64_t PasteWaitMs = 1000;
+
 /// Turns the bytes read from the terminal into key presses and mouse
 /// reports. Does no I/O: bytes come in with the time they arrived; an
 /// unfinished sequence waits until Deadline() and is then settled by Expire.
+/// A bracketed paste (CSI 200 ~ to CSI 201 ~) is dropped whole: pasted text
+/// is never keys.
 class TKeyDecoder {
  public:
   /// Decodes what the bytes complete and appends it to `out`.
@@ -59,6 +65,7 @@ class TKeyDecoder {
  private:
   enum class TResult { Done, NeedMore };
   void Drain(bool final, std::vector<TInput>& out);
+  std::size_t SkipPaste(std::string_view bytes, bool final);
   TResult DecodeOne(std::string_view bytes, bool final, std::size_t& used,
                     std::vector<TInput>& out);
   TResult DecodeEscape(std::string_view bytes, bool final, std::size_t& used,
@@ -69,7 +76,8 @@ class TKeyDecoder {
                      std::vector<TInput>& out);
   static std::size_t ScanSequence(std::string_view bytes, std::size_t start);
 
-  std::string pending_;
-  bool skipping_ = false;  // inside an overlong sequence, dropping to its final byte
-  std::int64_t lastByteMs_ = 0;
+  std::string Pending;
+  bool Skipping = false;  // inside an overlong sequence, dropping to its final byte
+  bool Pasting = false;   // inside a bracketed paste, dropping to its end marker
+  std::int64_t LastByteMs = 0;
 };

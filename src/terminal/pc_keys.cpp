@@ -1,5 +1,6 @@
 #include "terminal/pc_keys.h"
 
+#include "runtime/cp437.h"
 #include "terminal/key_codes.h"
 
 namespace {
@@ -22,6 +23,14 @@ constexpr std::uint8_t AsciiScan[95] = {
 
 std::uint8_t ScanOf(std::uint8_t byte) {
   return AsciiScan[byte - 0x20];
+}
+
+// The code page 437 byte (0x80 and up) of a code point; 0 if there is none.
+std::uint8_t Cp437Byte(std::uint32_t codePoint) {
+  for (int byte = 0x80; byte <= 0xFF; ++byte)
+    if (Cp437CodePoint(static_cast<unsigned char>(byte)) == codePoint)
+      return static_cast<std::uint8_t>(byte);
+  return 0;
 }
 
 // Plain, Shift, Ctrl and Alt scan codes of each named key.
@@ -75,10 +84,44 @@ std::uint16_t PlainKeyCode(std::uint8_t byte) {
 }
 
 std::uint16_t AltKeyCode(std::uint8_t byte) {
+  if (byte == 0x7F) return kbAltBack;
   if (byte < 0x20 || byte > 0x7E) return 0;
   std::uint8_t scan = ScanOf(byte);
   if (byte == ' ') return kbSpace;
   // The digit row (1 to 9, 0, -, =) has the codes 0x78 to 0x83 under Alt.
   if (scan >= 0x02 && scan <= 0x0D) return static_cast<std::uint16_t>((scan - 0x02 + 0x78) << 8);
   return static_cast<std::uint16_t>(scan << 8);
+}
+
+std::uint16_t ModifiedKeyCode(std::uint32_t code, std::uint32_t shifted, std::uint8_t modifiers) {
+  switch (code) {
+    case 0x09: return (modifiers & kmShift) ? kbShiftTab : kbTab;
+    case 0x0D:
+    case 0x1B: return PlainKeyCode(static_cast<std::uint8_t>(code));
+    case 0x08:
+    case 0x7F: return (modifiers & kmAlt) ? kbAltBack : kbBack;
+    default: break;
+  }
+  // The launcher acts on no printable character above 127.
+  if (code < 0x20 || code > 0x7E) return 0;
+  if (modifiers & kmShift) {
+    if (shifted >= 0x20 && shifted <= 0x7E) {
+      code = shifted;
+    } else if (code >= 'a' && code <= 'z') {
+      code -= 'a' - 'A';
+    }
+  }
+  auto byte = static_cast<std::uint8_t>(code);
+  if (modifiers & kmAlt) return AltKeyCode(byte);
+  // Ctrl turns @ to _, the letters and the space into their control bytes.
+  bool hasControl = (byte >= '@' && byte <= '_') || (byte >= 'a' && byte <= 'z') || byte == ' ';
+  if ((modifiers & kmCtrl) && hasControl) return PlainKeyCode(byte & 0x1F);
+  return PlainKeyCode(byte);
+}
+
+std::uint16_t Utf8KeyCode(std::uint32_t codePoint) {
+  if (codePoint < 0x80) return PlainKeyCode(static_cast<std::uint8_t>(codePoint));
+  if (codePoint >= 0xE1 && codePoint <= 0xFA)
+    return AltKeyCode(static_cast<std::uint8_t>(codePoint - 0x80));
+  return Cp437Byte(codePoint);
 }

@@ -45,6 +45,19 @@ std::uint16_t NamedKeyCode(TNamedKey key, std::uint8_t modifiers);
 /// DEL Backspace), bytes from 0x80 as characters with scan code 0.
 std::uint16_t PlainKeyCode(std::uint8_t byte);
 
-/// PC code of Alt with a printable ASCII character (ESC followed by it);
-/// 0 where the PC has none.
+/// PC code of Alt with a printable ASCII character or DEL (ESC followed by
+/// it); 0 where the PC has none.
 std::uint16_t AltKeyCode(std::uint8_t byte);
+
+/// PC code of a key a terminal reports by its character and modifiers (the
+/// kitty keyboard protocol's CSI code ; m u, xterm's modifyOtherKeys CSI 27 ;
+/// m ; code ~): the code the same key gives where the terminal sends plain
+/// bytes. `shifted` is the character under Shift when the terminal says it,
+/// else 0. 0 for a key the launcher has no code for.
+std::uint16_t ModifiedKeyCode(std::uint32_t code, std::uint32_t shifted, std::uint8_t modifiers);
+
+/// PC code of a character that arrived as UTF-8: U+00E1 to U+00FA are the
+/// eighth-bit Meta form of Alt+a to Alt+z (the letter with bit 8 set),
+/// others the code page 437 character with scan code 0; 0 where code page
+/// 437 has none.
+std::uint16_t Utf8KeyCode(std::uint32_t codePoint);

@@ -9,6 +9,7 @@ bool AskOnBottomRow(TPlatform& platform, const TCell* row, int width) {
   TScreenBuffer& screen = platform.Screen();
   int y = screen.Height() - 1;
   std::vector<TCell> saved;
+  saved.reserve(screen.Width());
   for (int x = 0; x < screen.Width(); ++x) saved.push_back(screen.At(x, y));
   for (int x = 0; x < width; ++x) screen.Put(x, y, row[x]);
   platform.Flush();

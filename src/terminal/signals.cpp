@@ -61,7 +61,7 @@ void OnStop(int) {
   int saved = errno;
   // While a child has the terminal it is not the launcher's to give back.
   StoppedEntered = TTty::Entered();
-  TTty::Leave();
+  TTty::HandBack();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);

@@ -9,7 +9,7 @@
 namespace {
 
 void GiveBackAtExit() {
-  TTty::Leave();
+  TTty::HandBack();
 }
 
 }  // namespace

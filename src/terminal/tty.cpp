@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,13 +21,38 @@ namespace {
 int TtyFd = -1;
 termios Original;
 volatile sig_atomic_t IsEntered = 0;
+// Set while console text was the last thing written: it ends with CR LF, so
+// the cursor already stands at column 1 of an empty line below it.
+volatile sig_atomic_t ConsoleWroteLast = 0;
+// Set by a take-over until the next picture has switched origin mode off.
+volatile sig_atomic_t OriginPending = 0;
+volatile sig_atomic_t MetaSaved = 0;
 
-// The main screen comes first: a child may have left the terminal on the
-// alternate one (1047 switches back without moving the cursor, where the
-// launch echo goes).
-constexpr std::string_view ModesOn =
-    "\x1b[?1047l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?7h";
-constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l";
+// A terminal taken over (at start-up, after a child, after a stop) may hold
+// what a child left; then come the launcher's own modes.
+constexpr std::string_view TakeOver =
+    "\x1b[?1047l"         // the main screen, the cursor where it was
+    "\x1b[=0u\x1b[>4;0m"  // the kitty keyboard protocol and modifyOtherKeys off
+    // The scroll margins the whole screen; the reset homes the cursor, so it
+    // is saved around it (ESC 7, ESC 8): the launch echo goes where the child
+    // left it.
+    "\0337\x1b[r\0338"
+    // Insert mode off, G0 and G1 ASCII with G0 shifted in (after the restore,
+    // which brings back the saved sets), a normal screen.
+    "\x1b[4l\x1b(B\x1b)B\x0f\x1b[?5l"
+    // Autowrap, mouse tracking, meta sends escape and bracketed paste.
+    "\x1b[?7h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?2004h";
+// The user's meta-sends-escape, saved once, at the first take-over: every
+// hand-back restores it, and a restore lost in a flushed output queue (an
+// interrupt key typed while a child runs) cannot make the launcher's own
+// setting the one saved.
+constexpr std::string_view SaveMeta = "\x1b[?1036s";
+// Origin mode goes off with the first picture after a take-over: the switch
+// homes the cursor, which only the picture's own moves may do.
+constexpr std::string_view OriginOff = "\x1b[?6l";
+constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036r";
+// At an end or a stop, after the move below the picture.
+constexpr std::string_view Defaults = "\x1b(B\x0f\x1b[?25h";
 constexpr std::string_view HideCursor = "\x1b[?25l";
 
 termios RawModes() {
@@ -39,6 +65,24 @@ termios RawModes() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   return raw;
+}
+
+TPoint SizeOf(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {80, 25};
+  return {size.ws_col, size.ws_row};
+}
+
+// ESC [ row ; 1 H for the bottom row, then CR LF: the picture fills the
+// screen, so the line feed scrolls it up by a line and brings in an empty
+// one. Allocates nothing: it runs in signal handlers.
+std::size_t BelowThePicture(char* out, std::size_t room) {
+  std::string_view start = "\x1b[";
+  std::string_view end = ";1H\r\n";
+  std::size_t length = start.copy(out, room);
+  length =
+      static_cast<std::size_t>(std::to_chars(out + length, out + room, SizeOf(TtyFd).Y).ptr - out);
+  return length + end.copy(out + length, room - length);
 }
 
 [[noreturn]] void NoTerminal(int errorNumber) {
@@ -66,16 +110,16 @@ TTty::TTty(int fd) : Descriptor(fd) {
 }
 
 TPoint TTty::Size() const {
-  winsize size{};
-  if (ioctl(Descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-    return {80, 25};
-  return {size.ws_col, size.ws_row};
+  return SizeOf(Descriptor);
 }
 
 void TTty::Enter(bool hideCursor) {
   termios raw = RawModes();
   tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
-  WriteFully(TtyFd, ModesOn);
+  if (!MetaSaved) WriteFully(TtyFd, SaveMeta);
+  MetaSaved = 1;
+  WriteFully(TtyFd, TakeOver);
+  OriginPending = 1;
   if (hideCursor) WriteFully(TtyFd, HideCursor);
   IsEntered = 1;
 }
@@ -112,11 +156,24 @@ void TTty::TakeForeground() {
   if (ForegroundGroup() != getpgrp()) SetForegroundGroup(getpgrp());
 }
 
+void TTty::HandBack() {
+  if (!IsEntered) return;
+  char bytes[64];
+  // The default colours come first, so that the line scrolled in is blank
+  // in them.
+  std::size_t length = std::string_view("\x1b[0m").copy(bytes, sizeof bytes);
+  if (!ConsoleWroteLast) length += BelowThePicture(bytes + length, sizeof bytes - length);
+  length += Defaults.copy(bytes + length, sizeof bytes - length);
+  WriteFully(TtyFd, std::string_view(bytes, length));
+  Leave();
+}
+
 bool TTty::Entered() {
   return IsEntered != 0;
 }
 
 bool TTty::Send(std::string_view bytes) {
+  ConsoleWroteLast = 1;
   return WriteFully(TtyFd, bytes);
 }
 
@@ -154,6 +211,12 @@ bool TTty::Read(std::string& bytes) {
 }
 
 bool TTty::Write(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  ConsoleWroteLast = 0;
+  if (OriginPending) {
+    OriginPending = 0;
+    if (!WriteFully(Descriptor, OriginOff)) return false;
+  }
   return WriteFully(Descriptor, bytes);
 }
 

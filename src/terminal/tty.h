@@ -28,13 +28,23 @@ class TTty : public TTerminalIo {
   /// The terminal's size in cells; 80x25 when it does not say.
   TPoint Size() const override;
 
-  /// Raw mode on and the program's modes: mouse tracking (1000, 1002, 1006),
-  /// meta sends escape (1036), autowrap; the cursor is hidden when
+  /// Raw mode on; what a program may have left reset (the kitty keyboard
+  /// protocol, modifyOtherKeys, the alternate screen, scroll margins, insert
+  /// mode, character sets, reverse screen, and origin mode with the next
+  /// Write); then the program's modes: autowrap, mouse tracking (1000, 1002,
+  /// 1006), meta sends escape (1036, the user's setting saved at the first
+  /// Enter) and bracketed paste. The cursor stays where it is, hidden when
   /// `hideCursor`.
   static void Enter(bool hideCursor);
-  /// The original modes back and mouse tracking and 1036 off. The picture,
-  /// the pen and the cursor stay as they are.
+  /// For a child program: the original modes back, mouse tracking and
+  /// bracketed paste off, the user's meta sends escape restored. The
+  /// picture, the pen and the cursor stay as they are.
   static void Leave();
+  /// At an end or a stop: Leave, and the cursor shown at column 1 of an
+  /// empty line below the picture (the screen scrolled up by a line; console
+  /// text written last has put it there already), the default colours
+  /// (SGR 0), G0 ASCII and shifted in. The picture stays.
+  static void HandBack();
   /// True between Enter and Leave.
   static bool Entered();
   /// The original modes back at once, written nothing (what a child that
@@ -56,6 +66,7 @@ class TTty : public TTerminalIo {
   /// (other than by a signal) counts as the terminal gone.
   TReady Wait(int timeoutMs) override;
   bool Read(std::string& bytes) override;
+  /// The picture's output (console text goes through Send).
   bool Write(std::string_view bytes) override;
   unsigned TakeSignals() override;
 

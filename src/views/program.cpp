@@ -1,7 +1,5 @@
 #include "views/program.h"
 
-#include <cstdint>
-
 #include "terminal/key_codes.h"
 #include "views/device_error_prompt.h"
 
@@ -68,9 +66,9 @@ void TProgram::PutEvent(const TEvent& event) {
 void TProgram::HandleEvent(TEvent& event) {
   if (event.What == evKeyDown && CharCode(event.KeyCode) == 0 && event.KeyCode >= kbAlt1 &&
       event.KeyCode <= kbAlt9) {
-    auto number = static_cast<std::intptr_t>(ScanCode(event.KeyCode) - ScanCode(kbAlt1) + 1);
-    if (Message(Desktop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(number)))
-      ClearEvent(event);
+    // The number travels by address: the broadcast is answered before it returns.
+    int number = ScanCode(event.KeyCode) - ScanCode(kbAlt1) + 1;
+    if (Message(Desktop, evBroadcast, cmSelectWindowNum, &number)) ClearEvent(event);
   }
   TGroup::HandleEvent(event);
   if (event.What == evCommand && event.Command == cmQuit) {

@@ -44,7 +44,7 @@ void TWindow::HandleEvent(TEvent& event) {
     return;
   }
   if (event.What == evBroadcast && event.Command == cmSelectWindowNum && Number != wnNoNumber &&
-      reinterpret_cast<std::intptr_t>(event.InfoPtr) == Number) {
+      *static_cast<const int*>(event.InfoPtr) == Number) {
     Select();
     ClearEvent(event);
   } else if (event.What == evKeyDown && (event.KeyCode == kbTab || event.KeyCode == kbShiftTab)) {

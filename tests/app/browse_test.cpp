@@ -231,18 +231,19 @@ TEST_F(TBrowse, F10LeavesTheLastPictureAndGivesTheTerminalBack) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(30);
   ASSERT_NO_FATAL_FAILURE(Browse());
-  // Down and F10 in one read: the picture left is the one after Down.
+  // Down and F10 in one read: the picture left is the one after Down,
+  // scrolled up by the empty line below it.
   Pty->Send(std::string(KeyDown) + std::string(KeyF10));
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
   EXPECT_EQ(Pty->ExitStatus(), 0);
   EXPECT_EQ(FocusedText(), "Title 01");
-  EXPECT_EQ(Text(35, 1, 9), "═ GAMES ═");
-  EXPECT_EQ(Pty->RowText(24).substr(0, 27), " F10 Exit  Enter Start game");
+  EXPECT_EQ(Text(35, 0, 9), "═ GAMES ═");
+  EXPECT_EQ(Pty->RowText(23).substr(0, 27), " F10 Exit  Enter Start game");
   termios modes = Pty->Modes();
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_FALSE(Pty->MouseTracking());
-  EXPECT_FALSE(Pty->CursorVisible());
+  EXPECT_TRUE(Pty->CursorVisible());
   EXPECT_TRUE(Runs().empty());
 }
 

@@ -40,6 +40,7 @@ void TLauncherSession::WriteCatalogue(
 
 void TLauncherSession::WriteNumberedCatalogue(int count) {
   std::vector<std::pair<std::string, std::string>> entries;
+  entries.reserve(count);
   for (int i = 0; i < count; ++i)
     entries.emplace_back("N" + NumberedTitle(i).substr(6), NumberedTitle(i));
   WriteCatalogue(entries);

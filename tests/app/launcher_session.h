@@ -49,4 +49,8 @@ class TLauncherSession : public TLauncherRun {
   int Attr(int x, int y) const;
   /// The text of the entry drawn in the focused colour, empty if none.
   std::string FocusedText() const;
+  /// The Games drop-down stands open under the bar / the list shows there
+  /// (numbered titles).
+  bool MenuOpen() const { return Text(0, 2, 21) == "│  Game Launcher 1.0 "; }
+  bool MenuClosed() const { return Text(0, 2, 9) == "║ Title 0"; }
 };

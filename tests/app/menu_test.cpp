@@ -10,8 +10,6 @@ class TMenuAndStatusLine : public TLauncherSession {
     WriteDefaultConfig();
     WriteNumberedCatalogue(30);
   }
-  bool MenuOpen() const { return Text(0, 2, 21) == "│  Game Launcher 1.0 "; }
-  bool MenuClosed() const { return Text(0, 2, 9) == "║ Title 0"; }
   void OpenMenu() {
     Pty->Send(KeyAltG);
     ASSERT_TRUE(Pty->WaitUntil([&] { return MenuOpen(); })) << Pty->ScreenText();

@@ -124,12 +124,15 @@ TEST_F(TStartUp, AConfigIniGoneWhenTheBrowseLoopStartsEndsSilentlyWithStatusZero
   WriteDefaultConfig();
   WriteNumberedCatalogue(3);
   ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  // Only once the start-up check has read it: the catalogue it opened stays
+  // open.
+  ASSERT_TRUE(WaitForOpenFile(Pty->Pid(), "games.cat"));
   std::remove("config.ini");
   Pty->Send("x");
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
   EXPECT_EQ(Pty->ExitStatus(), 0);
-  EXPECT_EQ(Text(0, 0, 8), "  Games ");
-  EXPECT_EQ(Pty->RowText(24).substr(0, 27), " F10 Exit  Enter Start game");
+  // The empty application stays, scrolled up by the line below it.
+  EXPECT_EQ(Pty->RowText(23).substr(0, 27), " F10 Exit  Enter Start game");
   EXPECT_EQ(Pty->ScreenText().find("GAMES"), std::string::npos);
 }
 

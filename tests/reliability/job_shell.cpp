@@ -3,10 +3,11 @@
 // the session. When the job stops, takes the terminal back, shows
 // "JOB STOPPED" and waits for a line before it gives the terminal back and
 // continues the job. Writes the job's pid to job.pid in the current
-// directory, outlives a vanished terminal, and ends with the job's status
-// (128 + the signal when a signal ended it). With -w first, it shows
-// "JOB ENDED <status>" when the job has ended and waits for a line before it
-// ends, so that the terminal outlives the job.
+// directory, outlives a vanished terminal, and when the job has ended writes
+// "shell$ " as a shell's prompt and ends with the job's status (128 + the
+// signal when a signal ended it). With -w first, it shows "JOB ENDED
+// <status>" instead and waits for a line before it ends, so that the
+// terminal outlives the job.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     tcsetpgrp(STDIN_FILENO, getpgrp());
     Write(STDOUT_FILENO, "JOB ENDED " + std::to_string(status) + "\r\n");
     WaitForLine();
+  } else {
+    Write(STDOUT_FILENO, "shell$ ");
   }
   return status;
 }

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
+
 std::string SettingsText(std::string_view program, std::string_view arguments,
                          std::string_view catalogue, std::string_view prefix) {
   std::string lines[12];
@@ -37,7 +39,10 @@ void TLauncherRun::Browse(std::vector<std::string> argv, int timeoutMs) {
   Start(std::move(argv), timeoutMs);
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
   Pty->Send("x");
+  // The window's top and, as it may come in several reads, its bottom.
   ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(0, 23).Char == U'\u255A'; }))
+      << Pty->ScreenText();
 }
 
 bool TLauncherRun::WaitForList(std::size_t after) {
@@ -47,12 +52,23 @@ bool TLauncherRun::WaitForList(std::size_t after) {
   });
 }
 
+bool TLauncherRun::WaitForOpenFile(pid_t pid, std::string_view name) {
+  std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  return Pty->WaitUntil([&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error))
+      if (std::filesystem::read_symlink(entry.path(), error).filename() == name) return true;
+    return false;
+  });
+}
+
 void TLauncherRun::ExpectOwnModes() const {
   termios modes = Pty->Modes();
   EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
   EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
   EXPECT_FALSE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036}) EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
+  for (int mode : {1000, 1002, 1006, 1036, 2004})
+    EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
 }
 
 void TLauncherRun::ExpectGivenBack() const {
@@ -61,7 +77,8 @@ void TLauncherRun::ExpectGivenBack() const {
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ISIG);
   EXPECT_TRUE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036}) EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+  for (int mode : {1000, 1002, 1006, 1036, 2004})
+    EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
 }
 
 void TLauncherRun::ExitWithF10() {

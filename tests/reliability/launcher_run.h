@@ -27,15 +27,20 @@ class TLauncherRun : public ::testing::Test {
  protected:
   /// Starts argv (default: the launcher) in the directory.
   void Start(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
-  /// Starts, ends the key wait and waits for the games window.
+  /// Starts, ends the key wait and waits for the whole games window.
   void Browse(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
   /// Waits until the games window has been drawn again after output offset
   /// `after` and stands on the screen.
   bool WaitForList(std::size_t after);
 
-  /// Raw input, no output processing, mouse tracking and meta-sends-escape.
+  /// Waits until process `pid` has a file called `name` open.
+  bool WaitForOpenFile(pid_t pid, std::string_view name);
+
+  /// Raw input, no output processing, mouse tracking, meta-sends-escape and
+  /// bracketed paste.
   void ExpectOwnModes() const;
-  /// The terminal's line editing, echo and signals back, mouse tracking off.
+  /// The terminal's line editing, echo and signals back, mouse tracking and
+  /// bracketed paste off, meta-sends-escape as it was.
   void ExpectGivenBack() const;
   /// F10 ends the launcher with status 0 and the terminal given back.
   void ExitWithF10();

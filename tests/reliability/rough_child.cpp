@@ -1,16 +1,18 @@
 // A badly behaved game for hand-over tests. argv[1] says how it misbehaves:
 // "crash" (SIGSEGV), "raw" (leaves the terminal raw), "alternate" (switches
 // to the alternate screen and stays), "read" (logs the line it reads),
-// "stop" and "tstp" (stop themselves with SIGSTOP or SIGTSTP), "foreground"
-// (makes a process group of its own the terminal's foreground and leaves it
-// so), "fg-stop" (the same, then stops with SIGTSTP), "stubborn" (ignores
-// SIGTERM and SIGHUP and sets raw modes), and anything else just ends. First it writes
-// its pid to child.pid in the current directory, appends to the file named
-// by CHILD_LOG what it was given, "<how> icanon=N echo=N isig=N fds=<open
-// fds above 2>", shows "CHILD <how> READY" and reads one line from the
-// terminal, so that a test can look at the terminal while it runs; an
-// interrupt ends it there. One that stopped shows "CHILD <how> CONTINUED"
-// when it goes on and reads one more line before it ends.
+// "modes" (leaves behind every mode a game may set that changes how the
+// terminal draws or what its keys send), "stop" and "tstp" (stop themselves
+// with SIGSTOP or SIGTSTP), "foreground" (makes a process group of its own
+// the terminal's foreground and leaves it so), "fg-stop" (the same, then
+// stops with SIGTSTP), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
+// modes), and anything else just ends. First it writes its pid to child.pid
+// in the current directory, appends to the file named by CHILD_LOG what it
+// was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows
+// "CHILD <how> READY" and reads one line from the terminal, so that a test
+// can look at the terminal while it runs; an interrupt ends it there. One
+// that stopped shows "CHILD <how> CONTINUED" when it goes on and reads one
+// more line before it ends.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -108,6 +110,11 @@ int main(int argc, char** argv) {
     SetRawModes();
   } else if (how == "alternate") {
     Show("\x1b[?1049h\x1b[2JALTERNATE");
+  } else if (how == "modes") {
+    // Scroll region rows 5-10, origin mode, insert mode, DEC line drawing in
+    // G0 and G1 with G1 shifted in, reverse screen, autowrap off, the kitty
+    // keyboard protocol (all keys as escape codes) and modifyOtherKeys 2.
+    Show("\x1b[5;10r\x1b[?6h\x1b[4h\x1b(0\x1b)0\x0e\x1b[?5h\x1b[?7l\x1b[>31u\x1b[>4;2m");
   } else if (how == "read") {
     Append("line=" + std::string(line, static_cast<std::size_t>(length)));
   }

@@ -30,7 +30,7 @@ TEST_F(TSignals, TermAndHangupEndWithTheTerminalGivenBack) {
     ASSERT_TRUE(Pty->WaitForExit()) << signalNumber;
     EXPECT_EQ(Pty->ExitStatus(), 128 + signalNumber);
     ExpectGivenBack();
-    EXPECT_NE(Pty->RowText(1).find(" GAMES "), std::string::npos) << "the last picture stays";
+    EXPECT_NE(Pty->RowText(0).find(" GAMES "), std::string::npos) << "the last picture stays";
   }
 }
 

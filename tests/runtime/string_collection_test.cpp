@@ -69,6 +69,7 @@ TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
     }
   }
   std::vector<std::string> expected;
+  expected.reserve(reference.size());
   for (const ShortString& title : reference) expected.push_back(title.Str());
   EXPECT_EQ(Contents(titles), expected);
 }

@@ -17,7 +17,8 @@
 #include <map>
 #include <stdexcept>
 
-extern char** environ;
+// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -63,6 +64,7 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
   add("TERM=xterm");
   for (const std::string& entry : extra) add(entry);
   std::vector<std::string> merged;
+  merged.reserve(order.size());
   for (const std::string& name : order) merged.push_back(byName[name]);
   return merged;
 }
@@ -74,7 +76,7 @@ std::string SgrMouse(int x, int y, int button, char final) {
 
 }  // namespace
 
-TPtyHarness::TPtyHarness(TPtyOptions options) : DefaultTimeoutMs(options.TimeoutMs) {
+TPtyHarness::TPtyHarness(const TPtyOptions& options) : DefaultTimeoutMs(options.TimeoutMs) {
   Vt = vterm_new(options.Rows, options.Cols);
   vterm_set_utf8(Vt, 1);
   VtScreen = vterm_obtain_screen(Vt);
@@ -215,6 +217,8 @@ TPtyCell TPtyHarness::Cell(int x, int y) const {
   result.Fg = PcColour(cell.fg, true);
   result.Bg = PcColour(cell.bg, false);
   result.Bold = cell.attrs.bold != 0;
+  result.DefaultColours =
+      VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
   return result;
 }
 
@@ -249,20 +253,28 @@ int TPtyHarness::CursorY() const {
 // Scans everything written for CSI ? Pm h / l.
 bool TPtyHarness::PrivateMode(int mode) const {
   bool on = mode == 25 || mode == 7;
+  bool saved = on;
   const std::string& out = Received;
   for (size_t i = out.find("\x1b[?"); i != std::string::npos; i = out.find("\x1b[?", i + 1)) {
     size_t end = i + 3;
     while (end < out.size() &&
            (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';'))
       ++end;
-    if (end >= out.size() || (out[end] != 'h' && out[end] != 'l')) continue;
+    if (end >= out.size() || std::string_view("hlsr").find(out[end]) == std::string_view::npos)
+      continue;
     std::string params = out.substr(i + 3, end - i - 3);
     size_t start = 0;
     while (start <= params.size()) {
       size_t stop = params.find(';', start);
       if (stop == std::string::npos) stop = params.size();
-      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode)
-        on = out[end] == 'h';
+      if (stop > start && std::atoi(params.substr(start, stop - start).c_str()) == mode) {
+        switch (out[end]) {
+          case 'h': on = true; break;
+          case 'l': on = false; break;
+          case 's': saved = on; break;
+          case 'r': on = saved; break;
+        }
+      }
       start = stop + 1;
     }
   }

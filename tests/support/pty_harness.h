@@ -19,6 +19,8 @@ struct TPtyCell {
   int Fg = 7;
   int Bg = 0;
   bool Bold = false;
+  /// Both colours are the terminal's defaults (SGR 0), not set explicitly.
+  bool DefaultColours = true;
 };
 
 /// How to start the program under test.
@@ -37,7 +39,7 @@ struct TPtyOptions {
 /// program has ended, or the timeout has passed; they never sleep blindly.
 class TPtyHarness {
  public:
-  explicit TPtyHarness(TPtyOptions options);
+  explicit TPtyHarness(const TPtyOptions& options);
   /// Starts argv in the test's directory and environment, 80x25.
   explicit TPtyHarness(std::vector<std::string> argv);
   ~TPtyHarness();
@@ -59,6 +61,8 @@ class TPtyHarness {
   /// Waits until the program has ended; false on timeout.
   bool WaitForExit(int timeoutMs = -1);
   bool Exited() const { return HasExited; }
+  /// The program's process id.
+  pid_t Pid() const { return Child; }
   /// Exit status, or 128 + signal number when a signal ended the program.
   int ExitStatus() const { return Status; }
   /// The program's process id (for reading its /proc entries).
@@ -73,8 +77,9 @@ class TPtyHarness {
   int CursorY() const;
   bool CursorVisible() const { return PrivateMode(25); }
   /// State of a DEC private mode (?1000, ?1002, ?1006, ?1036, ?25, ...) as
-  /// last set by the program; modes never touched read as their defaults
-  /// (25 and 7 on, all others off).
+  /// last set by the program (CSI ? Pm h / l, and restored by CSI ? Pm r to
+  /// what CSI ? Pm s saved); modes never touched read as their defaults (25
+  /// and 7 on, all others off).
   bool PrivateMode(int mode) const;
   /// True while any of the mouse tracking modes 1000, 1002, 1006 is on.
   bool MouseTracking() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "terminal/key_codes.h"
 
 namespace {
@@ -99,7 +101,7 @@ const TCase Complete[] = {
     {"A", {Key(0x1E41)}},
     {"1", {Key(0x0231)}},
     {"~", {Key(0x297E)}},
-    {"\xc3\xa9", {Key(0x0082)}},      // U+00E9 is 130 in code page 437
+    {"\xc3\xa0", {Key(0x0085)}},      // U+00E0 is 133 in code page 437
     {"\xe2\x96\x91", {Key(0x00B0)}},  // U+2591
     {"\xe2\x82\xac", {}},             // U+20AC has no byte there
     {"\x80", {}},
@@ -115,17 +117,68 @@ const TCase Complete[] = {
     {"\x1b[99~", {}},
     {"\x1b[?1;2c", {}},
     {"\x1b[1;5X", {}},
-    {"\x1b[200~", {}},
+    {"\x1b[201~", {}},
     {"\x1bOZ", {}},
 };
 
+// The kitty keyboard protocol's and xterm's modifyOtherKeys key forms, and
+// the eighth-bit Meta form of Alt+letter: the same PC keys.
+const TCase Extended[] = {
+    {"\x1b[13u", {Key(kbEnter)}},
+    {"\x1b[13;5u", {Key(kbEnter)}},
+    {"\x1b[27u", {Key(kbEsc)}},
+    {"\x1b[9u", {Key(kbTab)}},
+    {"\x1b[9;2u", {Key(kbShiftTab)}},
+    {"\x1b[127u", {Key(kbBack)}},
+    {"\x1b[127;3u", {Key(0x0E00)}},
+    {"\x1b[32u", {Key(kbSpace)}},
+    {"\x1b[32;5u", {Key(0x0300)}},
+    {"\x1b[97u", {Key(0x1E61)}},
+    {"\x1b[97;2u", {Key(0x1E41)}},
+    {"\x1b[49:33;2u", {Key(0x0221)}},  // Shift+1 with its shifted key: !
+    {"\x1b[99;65u", {Key(0x2E63)}},    // Caps Lock changes nothing
+    {"\x1b[97;;97u", {Key(0x1E61)}},   // with the text it types
+    {"\x1b[120;5u", {Key(0x2D18)}},
+    {"\x1b[103;3u", {Key(kbAltG)}},
+    {"\x1b[120;3u", {Key(kbAltX)}},
+    {"\x1b[49;3u", {Key(kbAlt1)}},
+    {"\x1b[103;3:1u", {Key(kbAltG)}},  // press
+    {"\x1b[103;3:2u", {Key(kbAltG)}},  // repeat
+    {"\x1b[103;3:3u", {}},             // release
+    {"\x1b[1;1:3B", {}},
+    {"\x1b[5;1:3~", {}},
+    {"\x1b[1;1:1B", {Key(kbDown)}},
+    {"\x1b[57441;2u", {}},  // Shift alone
+    {"\x1b[57414u", {Key(kbEnter)}},
+    {"\x1b[57420u", {Key(kbDown)}},
+    {"\x1b[57399u", {Key(0x0B30)}},
+    {"\x1b[233u", {}},
+    {"\x1b[27;5;120~", {Key(0x2D18)}},
+    {"\x1b[27;3;103~", {Key(kbAltG)}},
+    {"\x1b[27;2;9~", {Key(kbShiftTab)}},
+    {"\x1b[27;5;13~", {Key(kbEnter)}},
+    {"\x1b[27;1;27~", {Key(kbEsc)}},
+    {"\x1b[27;5~", {}},
+    {"\xc3\xa1", {Key(0x1E00)}},  // U+00E1: Alt+A
+    {"\xc3\xa7", {Key(kbAltG)}},
+    {"\xc3\xa9", {Key(0x1700)}},
+    {"\xc3\xb8", {Key(kbAltX)}},
+    {"\xc3\xba", {Key(0x2C00)}},  // U+00FA: Alt+Z
+    {"\xc3\xbb", {Key(0x0096)}},  // U+00FB is a character again
+    // A bracketed paste is dropped whole, keys around it stay.
+    {"a\x1b[200~a\rb\r\x1b[201~b", {Key(0x1E61), Key(0x3062)}},
+    {"\x1b[200~\x1b[B\x1b[201~\x1b[B", {Key(kbDown)}},
+};
+
 TEST(KeyDecoder, EveryFormWholeAndSplitAtEveryByte) {
-  for (const TCase& c : Complete) {
-    EXPECT_EQ(Decode({c.Bytes}), c.Expected) << testing::PrintToString(c.Bytes);
-    for (std::size_t cut = 1; cut < c.Bytes.size(); ++cut)
-      EXPECT_EQ(Decode({c.Bytes.substr(0, cut), c.Bytes.substr(cut)}), c.Expected)
-          << testing::PrintToString(c.Bytes) << " cut at " << cut;
-  }
+  for (std::span<const TCase> table :
+       {std::span<const TCase>(Complete), std::span<const TCase>(Extended)})
+    for (const TCase& c : table) {
+      EXPECT_EQ(Decode({c.Bytes}), c.Expected) << testing::PrintToString(c.Bytes);
+      for (std::size_t cut = 1; cut < c.Bytes.size(); ++cut)
+        EXPECT_EQ(Decode({c.Bytes.substr(0, cut), c.Bytes.substr(cut)}), c.Expected)
+            << testing::PrintToString(c.Bytes) << " cut at " << cut;
+    }
 }
 
 TEST(KeyDecoder, AllFormsInOneReadWithGarbageBetween) {
@@ -133,10 +186,12 @@ TEST(KeyDecoder, AllFormsInOneReadWithGarbageBetween) {
   std::string joined, byteByByte;
   std::vector<TInput> expected;
   std::size_t i = 0;
-  for (const TCase& c : Complete) {
-    joined += c.Bytes + garbage[i++ % std::size(garbage)];
-    expected.insert(expected.end(), c.Expected.begin(), c.Expected.end());
-  }
+  for (std::span<const TCase> table :
+       {std::span<const TCase>(Complete), std::span<const TCase>(Extended)})
+    for (const TCase& c : table) {
+      joined += c.Bytes + garbage[i++ % std::size(garbage)];
+      expected.insert(expected.end(), c.Expected.begin(), c.Expected.end());
+    }
   EXPECT_EQ(Decode({joined}), expected);
   std::vector<std::string> bytes;
   for (char b : joined) bytes.emplace_back(1, b);
@@ -148,17 +203,61 @@ TEST(KeyDecoder, LoneEscapeWaitsThenIsEsc) {
   std::vector<TInput> out;
   decoder.Feed("\x1b", 100, out);
   EXPECT_TRUE(out.empty());
-  ASSERT_EQ(decoder.Deadline(), 100 + EscapeWaitMs);
-  decoder.Expire(100 + EscapeWaitMs - 1, out);
+  decoder.Expire(140, out);
   EXPECT_TRUE(out.empty());
-  decoder.Feed("x", 130, out);  // within the wait: Alt+X
+  decoder.Feed("x", 140, out);  // within the wait: Alt+X
   EXPECT_EQ(out, std::vector<TInput>{Key(kbAltX)});
 
   out.clear();
   decoder.Feed("\x1b", 200, out);
-  decoder.Expire(200 + EscapeWaitMs, out);
+  ASSERT_TRUE(decoder.Deadline());
+  EXPECT_LE(*decoder.Deadline(), 260);
+  decoder.Expire(260, out);
   decoder.Feed("x", 300, out);  // after it: Esc, then x
   EXPECT_EQ(out, (std::vector<TInput>{Key(kbEsc), Key(0x2D78)}));
+}
+
+// A slow link: each byte of a sequence 40 ms after the one before.
+TEST(KeyDecoder, SequenceWhoseBytesArrive40MsApartStillDecodes) {
+  for (std::string bytes : {"\x1b[B", "\x1b[21~", "\x1b[<0;5;3M", "\x1bOA", "\x1b[27;5;120~"}) {
+    TKeyDecoder decoder;
+    std::vector<TInput> out;
+    std::int64_t now = 1000;
+    for (char byte : bytes) {
+      decoder.Expire(now, out);
+      decoder.Feed(std::string(1, byte), now, out);
+      now += 40;
+    }
+    decoder.Expire(now + 1000, out);
+    EXPECT_EQ(out.size(), 1u) << testing::PrintToString(bytes);
+    EXPECT_TRUE(out.empty() || out[0] != Key(kbEsc)) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(KeyDecoder, PastedTextIsDroppedAcrossReadsAndPauses) {
+  TKeyDecoder decoder;
+  std::vector<TInput> out;
+  decoder.Feed("\x1b[200~a\r", 0, out);
+  decoder.Expire(600, out);
+  decoder.Feed("b\r\x1b[2", 600, out);
+  decoder.Expire(1200, out);
+  decoder.Feed("01~x", 1200, out);
+  EXPECT_EQ(out, std::vector<TInput>{Key(0x2D78)});
+}
+
+// An end marker that never comes swallows keys only until the link has
+// been quiet for a second.
+TEST(KeyDecoder, PasteWithoutItsEndEndsAfterASecondWithoutBytes) {
+  TKeyDecoder decoder;
+  std::vector<TInput> out;
+  decoder.Feed("\x1b[200~a\r", 0, out);
+  decoder.Feed("\r", 900, out);
+  decoder.Expire(1800, out);
+  EXPECT_EQ(decoder.Deadline(), 1900);
+  decoder.Expire(1900, out);
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("x\r", 2000, out);
+  EXPECT_EQ(out, (std::vector<TInput>{Key(0x2D78), Key(kbEnter)}));
 }
 
 TEST(KeyDecoder, UnfinishedSequencesAfterTheWait) {

@@ -16,14 +16,14 @@ class TProbeSession : public ::testing::Test {
     EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
     EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
     EXPECT_FALSE(modes.c_oflag & OPOST);
-    for (int mode : {1000, 1002, 1006, 1036}) EXPECT_TRUE(Pty.PrivateMode(mode)) << mode;
+    for (int mode : {1000, 1002, 1006, 1036, 2004}) EXPECT_TRUE(Pty.PrivateMode(mode)) << mode;
   }
   void ExpectGivenBack() {
     termios modes = Pty.Modes();
     EXPECT_TRUE(modes.c_lflag & ICANON);
     EXPECT_TRUE(modes.c_lflag & ECHO);
     EXPECT_TRUE(modes.c_lflag & ISIG);
-    for (int mode : {1000, 1002, 1006, 1036}) EXPECT_FALSE(Pty.PrivateMode(mode)) << mode;
+    for (int mode : {1000, 1002, 1006, 1036, 2004}) EXPECT_FALSE(Pty.PrivateMode(mode)) << mode;
   }
 
   TPtyHarness Pty;
@@ -47,8 +47,14 @@ TEST_F(TProbeSession, PictureColoursAndModesDuringAndAfterTheRun) {
   ASSERT_TRUE(Pty.WaitForExit());
   EXPECT_EQ(Pty.ExitStatus(), 0);
   ExpectGivenBack();
-  EXPECT_EQ(Pty.RowText(0).substr(0, 5), "PROBE");  // the picture stays
-  EXPECT_FALSE(Pty.CursorVisible());                // and so does the hidden cursor
+  // The picture stays, scrolled up by the empty line below it where the
+  // cursor now stands, shown, in the default colours.
+  EXPECT_EQ(Pty.RowText(1).substr(0, 5), "READY");
+  EXPECT_EQ(Pty.RowText(24), std::string(80, ' '));
+  EXPECT_TRUE(Pty.Cell(0, 24).DefaultColours);
+  EXPECT_EQ(Pty.CursorX(), 0);
+  EXPECT_EQ(Pty.CursorY(), 24);
+  EXPECT_TRUE(Pty.CursorVisible());
 }
 
 TEST_F(TProbeSession, ChildGetsCookedModesWithoutMouseAndTheLauncherTakesTheTerminalBack) {
@@ -56,6 +62,7 @@ TEST_F(TProbeSession, ChildGetsCookedModesWithoutMouseAndTheLauncherTakesTheTerm
   ASSERT_TRUE(Pty.WaitForText("CHILD ICANON=1 ECHO=1")) << Pty.ScreenText();
   EXPECT_FALSE(Pty.MouseTracking());
   EXPECT_FALSE(Pty.PrivateMode(1036));
+  EXPECT_FALSE(Pty.PrivateMode(2004));
   Pty.Send("\r");
   ASSERT_TRUE(Pty.WaitForText("BACK", 3)) << Pty.ScreenText();
   ExpectRaw();

@@ -220,6 +220,7 @@ TEST_F(ViewTest, StackedListsShareOneFocusAndAnswerValidNewestFirst) {
 TEST_F(ViewTest, HiddenListsAreNotDrawn) {
   Fill(50);
   std::vector<TNotingList*> lists;
+  lists.reserve(200);
   for (int i = 0; i < 200; ++i) lists.push_back(AddList());
   for (TNotingList* list : lists) list->Draws = 0;
   Platform.Key(kbPgDn);
