@@ -1,47 +1,44 @@
 // Feeds arbitrary bytes to ReadSettings as config.ini and to LoadTitles as
 // the catalogue, checked against a plain model of the line rules: the four
 // values are lines 2, 5, 8 and 11, and the titles are exactly the distinct
-// non-empty titles of the lines, strictly ascending. The first input byte
-// puts a long line in front, so that line ends meet the reader's block
-// boundary.
+// non-empty titles of the lines, strictly ascending, the first page among
+// them at once. The first input byte puts a long line in front, so that line
+// ends meet the reader's block boundary.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/title_loader.h"
 #include "config/settings.h"
+#include "line_model.h"
 
 namespace {
-
-constexpr std::size_t MaxLine = 255;
-
-// Lines by the text-file rules: Ctrl-Z ends the input, CR ends a line and
-// takes one LF after it along, a line keeps its first 255 bytes.
-std::vector<std::string> ModelLines(std::string text) {
-  text = text.substr(0, text.find('\x1a'));
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\r', at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, std::min(end - at, MaxLine)));
-    at = end + 1;
-    if (at < text.size() && text[at] == '\n') ++at;
-  }
-  return lines;
-}
 
 void WriteWhole(const char* name, const std::string& text) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::string Directory;
+
+// The first page is there at once and is the first titles; the whole list
+// is exactly the model's.
+void ExpectTitles(const TStringCollection& loaded, const std::vector<std::string>& titles) {
+  std::size_t ready = loaded.ReadyCount();
+  if (ready != std::min(titles.size(), FirstPageLength) && ready != titles.size()) abort();
+  for (std::size_t i = 0; i < ready; ++i)
+    if (loaded.At(i) != titles[i]) abort();
+  if (loaded.Count() != titles.size()) abort();
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    if (loaded.At(i) != titles[i]) abort();
+}
 
 }  // namespace
 
@@ -75,13 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   WriteWhole("config.ini", "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\ncatalogue\r\n");
   WriteWhole("catalogue", text);
+  const std::vector<std::string> titles = ModelTitles(text);
   LoadTitles();
-  std::set<std::string> titles;
-  for (const std::string& line : ModelLines(text))
-    if (line.size() > LaunchNameLength) titles.insert(line.substr(LaunchNameLength));
-  if (GameTitles->Count() != titles.size()) abort();
-  std::size_t index = 0;
-  for (const std::string& title : titles)  // a std::set is strictly ascending by unsigned bytes
-    if (GameTitles->At(index++) != title) abort();
+  ExpectTitles(*GameTitles, titles);
+  // Again on three threads with small blocks, shares, rounds and ranges, so
+  // that lines and Ctrl-Z fall across all of them.
+  int fd = open("catalogue", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) abort();
+  TLoadPlan plan{3, 4096, 1, 8192, 2048};
+  TStringCollection pieces;
+  LoadCatalogueTitles(std::make_unique<TFileBytesAt>(fd), plan, FirstPageLength, pieces, "fuzz");
+  ExpectTitles(pieces, titles);
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Title loading and the launch scan over a generated 1,000,000-line catalogue,
-# each the median of 5 runs, against sort -u and grep -c -F of the same data.
+# Title loading (the whole list) and the launch scan over a generated
+# 1,000,000-line catalogue, each the median of 5 runs, against sort -u and
+# grep -c -F of the same data.
 # Usage: bench/catalogue/run.sh BUILD_DIR
 set -euo pipefail
 . "$(dirname "$0")/../figures.sh"
@@ -19,7 +20,7 @@ for _ in 1 2 3 4 5; do
   scan+=("$(elapsed "$bin/bench_start_game")")
   grep+=("$(elapsed env LC_ALL=C grep -c -F 'No Such Title Anywhere' catalogue.txt)")
 done
-read -r count peak < <("$bin/bench_load_titles")
+read -r count peak rss < <("$bin/bench_load_titles")
 
 load=$(median "${load[@]}") sort=$(median "${sort[@]}")
 scan=$(median "${scan[@]}") grep=$(median "${grep[@]}")
@@ -28,6 +29,8 @@ echo "catalogue: $(wc -l < catalogue.txt) lines, $size bytes, $count distinct ti
 r=$(ratio "$load" "$sort")
 echo "LoadTitles ${load} us vs sort -u ${sort} us: ratio $r (limit 0.5) $(verdict "$r" 0.5)"
 r=$(ratio "$((peak * 1024))" "$size")
-echo "LoadTitles peak memory ${peak} KiB: $r of the file's size (limit 1.5) $(verdict "$r" 1.5)"
+echo "LoadTitles peak memory ${peak} KiB: $r of the file's size (limit 0.9) $(verdict "$r" 0.9)"
+r=$(ratio "$((rss * 1024))" "$size")
+echo "resident memory with the whole list ${rss} KiB: $r of the file's size (limit 0.5) $(verdict "$r" 0.5)"
 r=$(ratio "$scan" "$grep")
 echo "StartGame scan ${scan} us vs grep -c -F ${grep} us: ratio $r (limit 3) $(verdict "$r" 3)"

@@ -1,38 +1,72 @@
 #!/usr/bin/env bash
-# The real launcher over a generated 1,000,000-line catalogue in a pty, each
-# figure the median of 5 runs: the time from the key that ends the start-up
-# wait to the first page of titles against sort -u of the title column, the
-# resident memory once the list shows against the file's size, the bytes of
-# one Down inside the page, and how soon a lone ESC closes the menu.
-# Usage: bench/launcher/run.sh BUILD_DIR
+# The real launcher in an 80x25 pty, each figure the median of 5 runs, over
+# generated catalogues of 1,000,000 and 10,000,000 lines: from the key that
+# ends the start-up wait to the first page, and to the whole list (Ctrl+PgDn
+# shows the last title) on two cores and on all, against sort -u of the
+# title column; the resident memory with the whole list and its peak against
+# the file's size; the bytes of one Down; how soon a lone ESC closes the
+# menu. Then a launch (Enter, /bin/true, the list drawn again) against a bare
+# posix_spawn and waitpid of /bin/true in the same kind of pty.
+# Usage: bench/launcher/run.sh BUILD_DIR [LINES...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../figures.sh"
-build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: run.sh BUILD_DIR [LINES...]}" && pwd)
+shift
+figures=$build/bench/launcher/launcher_figures
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+echo "cores: $(nproc)"
 
-# ExecProgram is never run: the driver ends with F10.
-make_catalogue "$build"
-# The 42nd title ends the first page: the right column shows 37 of its bytes.
-last=$(LC_ALL=C sort -u --parallel=1 titles.txt | sed -n 42p | tr -d '\r' | cut -c1-37)
+sizes=("$@")
+[ ${#sizes[@]} -eq 0 ] && sizes=(1000000 10000000)
 
-page=() rss=() down=() esc=() sort=()
-for _ in 1 2 3 4 5; do
-  read -r p r d e < <(python3 "$here/pty_driver.py" "$build/launcher" "$work" "$last")
-  page+=("$p") rss+=("$r") down+=("$d") esc+=("$e")
-  sort+=("$(elapsed env LC_ALL=C sort -u --parallel=1 titles.txt)")
+for lines in "${sizes[@]}"; do
+  make_catalogue "$build" "$lines"
+  sorted() { LC_ALL=C sort -u --parallel=1 titles.txt | tr -d '\r'; }
+  # The right column shows 37 bytes of a title.
+  page_title=$(sorted | sed -n 42p | cut -c1-37)
+  last_title=$(sorted | tail -1 | cut -c1-37)
+
+  page=() down=() full=() full2=() rss=() peak=() esc=() sort=()
+  for _ in 1 2 3 4 5; do
+    read -r p d f r k e < <("$figures" browse "$build/launcher" "$work" "$page_title" "$last_title")
+    page+=("$p") down+=("$d") full+=("$f") rss+=("$r") peak+=("$k") esc+=("$e")
+    read -r _ _ f _ _ _ < <(taskset -c 0,1 "$figures" browse "$build/launcher" "$work" \
+                              "$page_title" "$last_title")
+    full2+=("$f")
+    sort+=("$(elapsed env LC_ALL=C sort -u --parallel=1 titles.txt)")
+  done
+  page=$(median "${page[@]}") down=$(median "${down[@]}") full=$(median "${full[@]}")
+  full2=$(median "${full2[@]}") rss=$(median "${rss[@]}") peak=$(median "${peak[@]}")
+  esc=$(median "${esc[@]}") sort=$(median "${sort[@]}")
+
+  echo "catalogue: $lines lines, $size bytes; sort -u ${sort} us"
+  r=$(ratio "$page" "$sort")
+  echo "  key to first page ${page} us: ratio $r (limit 0.1) $(verdict "$r" 0.1)"
+  limit=$([ "$lines" -ge 10000000 ] && echo 0.15 || echo 0.25)
+  r=$(ratio "$full2" "$sort")
+  echo "  key to the whole list, two cores ${full2} us: ratio $r (limit $limit) $(verdict "$r" "$limit")"
+  echo "  key to the whole list, all cores ${full} us: ratio $(ratio "$full" "$sort")"
+  r=$(ratio "$((rss * 1024))" "$size")
+  echo "  resident memory with the whole list ${rss} KiB: $r of the file (limit 0.5) $(verdict "$r" 0.5)"
+  r=$(ratio "$((peak * 1024))" "$size")
+  echo "  peak memory ${peak} KiB: $r of the file (limit 0.9) $(verdict "$r" 0.9)"
+  r=$(ratio "$down" 110)
+  echo "  one Down inside the page ${down} bytes (limit 110) $(verdict "$r" 1)"
+  r=$(ratio "$esc" 60000)
+  echo "  lone ESC to the menu closing ${esc} us (limit 60000) $(verdict "$r" 1)"
 done
-page=$(median "${page[@]}") rss=$(median "${rss[@]}") down=$(median "${down[@]}")
-esc=$(median "${esc[@]}") sort=$(median "${sort[@]}")
 
-echo "catalogue: $(wc -l < catalogue.txt) lines, $size bytes"
-r=$(ratio "$page" "$sort")
-echo "key to first page ${page} us vs sort -u ${sort} us: ratio $r (limit 0.6) $(verdict "$r" 0.6)"
-r=$(ratio "$((rss * 1024))" "$size")
-echo "resident memory with the list shown ${rss} KiB: $r of the file's size (limit 1) $(verdict "$r" 1)"
-r=$(ratio "$down" 110)
-echo "one Down inside the page ${down} bytes (limit 110): ratio $r $(verdict "$r" 1)"
-r=$(ratio "$esc" 60000)
-echo "lone ESC to the menu closing ${esc} us (limit 60000): ratio $r $(verdict "$r" 1)"
+# A launch over a catalogue of one page of distinct titles, so that Enter
+# runs one child, against the bare spawn.
+for i in $(seq 0 41); do printf 'G%07d   Title %02d\r\n' "$i" "$i"; done > catalogue.txt
+launch=() bare=()
+for _ in 1 2 3 4 5; do
+  launch+=("$("$figures" launch "$build/launcher" "$work" 21)")
+  bare+=("$("$figures" bare "$build/bench/launcher/bare_spawn" 21)")
+done
+launch=$(median "${launch[@]}") bare=$(median "${bare[@]}")
+r=$(ratio "$launch" "$bare")
+echo "launch (Enter, /bin/true, list again) ${launch} us vs posix_spawn+waitpid ${bare} us: ratio $r (limit 1.5) $(verdict "$r" 1.5)"

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include "catalogue/title_loader.h"
 #include "config/settings.h"
 #include "runtime/ends.h"
 
@@ -9,16 +10,17 @@ TStringCollection* GameTitles = nullptr;
 void LoadTitles() {
   TLauncherSettings settings;
   if (!ReadSettings(settings)) Terminate(0);
-  TTextFile catalogue;
-  catalogue.Assign(settings.CatalogueName.View());
-  if (int error = catalogue.Reset()) FatalError(error, "LoadTitles");
+  std::string name = TextFileName(settings.CatalogueName.View());
+  std::unique_ptr<TBytesAt> source;
+  if (name.empty()) {
+    source = std::make_unique<TStandardInputBytesAt>();
+  } else {
+    int fd = OpenForReading(name.c_str());
+    if (fd < 0) FatalError(-fd, "LoadTitles");
+    source = std::make_unique<TFileBytesAt>(fd);
+  }
   // Built anew on every call; the program calls it once.
   delete GameTitles;
   GameTitles = new TStringCollection;
-  ShortString line;
-  while (!catalogue.Eof()) {
-    catalogue.ReadLn(line);
-    std::string_view title = LineTitle(line.View());
-    if (!title.empty()) GameTitles->Insert(title);
-  }
+  LoadCatalogueTitles(std::move(source), MachinePlan(), FirstPageLength, *GameTitles, "LoadTitles");
 }

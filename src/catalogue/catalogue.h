@@ -25,8 +25,12 @@ extern TTextFile CatalogueFile;
 /// The sorted distinct titles of the catalogue; null until LoadTitles.
 extern TStringCollection* GameTitles;
 
+/// Titles on the games list's first page: 21 rows in 2 columns.
+inline constexpr std::size_t FirstPageLength = 42;
+
 /// Reads config.ini again (cannot be opened: the process ends with status 0,
 /// no message) and builds GameTitles from the catalogue it names, opened as
 /// a file of its own (cannot be opened: fatal error). Lines without a title
-/// add nothing.
+/// add nothing. Returns once the first page of titles is known; the rest of
+/// GameTitles may still be in the making (TStringCollection::Complete).
 void LoadTitles();

@@ -18,3 +18,8 @@ bool IsCriticalDeviceError(int errorNumber) {
 bool RetryAfterDeviceError(int errorNumber) {
   return CriticalErrorHandler != nullptr && CriticalErrorHandler(errorNumber);
 }
+
+bool RetryAfterError(int errorNumber) {
+  return errorNumber == EINTR ||
+         (IsCriticalDeviceError(errorNumber) && RetryAfterDeviceError(errorNumber));
+}

@@ -12,3 +12,7 @@ bool IsCriticalDeviceError(int errorNumber);
 
 /// Asks the handler, if any; false when there is none.
 bool RetryAfterDeviceError(int errorNumber);
+
+/// True when a failed open or read is to be tried again: an interrupted call,
+/// or a critical device error that the handler asks to retry.
+bool RetryAfterError(int errorNumber);

@@ -1,73 +1,86 @@
 #pragma once
 
-#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
+
+#include "runtime/short_string.h"
 
 /// The sorted collection of distinct byte strings of up to 255 bytes (longer
 /// ones are cut at 255, as a ShortString would be), in ascending byte order:
 /// unsigned bytes, a prefix before the longer string.
 ///
-/// Strings are copied into a chunked arena; Insert finds repeats through a
-/// hash set and appends, and the sorted order is built on the first Count
-/// or At after inserts (one sort of the new strings and a merge), so loading
-/// n strings costs O(n log n). Inserts pass through a short queue so that
-/// the memory each one needs is fetched while the ones before it are done.
+/// It can be built elsewhere while it is already read: between BeginBuild
+/// and FinishBuild its first entries are known, At serves them at once and
+/// waits for the rest, and Count waits for the whole. Each string is stored
+/// once, as a length byte and its bytes, in blocks that each hold a run of
+/// the order; the order is a 4-byte place in its block per string.
 class TStringCollection {
  public:
   TStringCollection() = default;
+  /// Waits for a build that is still running.
+  ~TStringCollection();
   TStringCollection(const TStringCollection&) = delete;
   TStringCollection& operator=(const TStringCollection&) = delete;
 
+  /// The number of strings; waits for a build to end.
   std::size_t Count() const;
   /// The string at an index in ascending order, valid as long as the
-  /// collection; an empty view for an index outside 0 to Count() - 1.
+  /// collection; an empty view for an index outside 0 to Count() - 1. Waits
+  /// for a build to end unless the index is below ReadyCount().
   std::string_view At(std::size_t index) const;
-  /// Adds a copy of the string unless an equal one is present.
+  /// Adds a copy of the string unless an equal one is present (not during a
+  /// build).
   void Insert(std::string_view text);
 
+  /// The entries that can be read without waiting: all of them, or during a
+  /// build the first ones.
+  std::size_t ReadyCount() const;
+  /// False during a build.
+  bool Complete() const { return !Building.load(std::memory_order_acquire); }
+
+  /// Starts a build elsewhere; until it ends, `first` are the first entries.
+  void BeginBuild(std::vector<ShortString> first);
+  /// Ends the build from any thread with the whole order, in parts: part k
+  /// is blocks[k] and holds the next counts[k] strings of the order, each as
+  /// a length byte and the bytes; offsets[i] is string i's place in its part.
+  void FinishBuild(std::vector<std::unique_ptr<unsigned char[]>> blocks,
+                   const std::vector<std::size_t>& counts, std::vector<std::uint32_t> offsets);
+  /// Ends the build from any thread with an error: every wait for it ends
+  /// the process with the fatal-error report of the error at `where`.
+  void FailBuild(int error, const char* where);
+
  private:
-  // An entry in order: its first 24 bytes as big-endian numbers decide
-  // nearly every comparison without touching the arena.
-  static constexpr std::size_t PrefixWords = 3;
-  struct TEntry {
-    std::uint64_t Prefix[PrefixWords];
-    const unsigned char* Text;  // length byte, then the bytes
-  };
-  struct TPending {
-    std::uint64_t Hash;
-    std::size_t Length;
-    char Bytes[255];
+  // A run of the order, from entry First on, stored in Block.
+  struct TPart {
+    std::size_t First;
+    const unsigned char* Block;
   };
 
-  // The helpers that change state are const too: Count and At settle the
-  // queue and the order first, which their callers do not see.
-  std::uint64_t Store(std::string_view text) const;
-  const unsigned char* Stored(std::uint64_t offset) const;
-  std::size_t Home(std::uint64_t hash) const;
-  bool Find(std::string_view text, std::uint64_t hash, std::size_t& slot) const;
-  void PrefetchCandidate(std::uint64_t hash) const;
-  void InsertNow(std::string_view text, std::uint64_t hash) const;
-  void GrowSlots() const;
-  void InsertOldest() const;
-  void Drain() const;
-  void Sort() const;
+  void WaitForBuild() const;
+  void Settle() const;
+  const unsigned char* Entry(std::size_t index) const;
+  const unsigned char* Store(std::string_view text);
 
-  static constexpr std::size_t ChunkBits = 20;
-  static constexpr std::size_t QueueLength = 16;
+  std::atomic<bool> Building{false};
+  mutable std::mutex Lock;
+  mutable std::condition_variable Built;
+  int BuildError = 0;
+  const char* BuildErrorWhere = "";
+  std::vector<ShortString> First;
 
-  mutable std::vector<std::unique_ptr<unsigned char[]>> Chunks;
-  mutable std::vector<std::size_t> ChunkFill;  // bytes used in each chunk
-  // Open addressing: 0 is empty, else (arena offset + 1) << TagBits | tag.
-  mutable std::vector<std::uint64_t> Slots;
-  mutable unsigned SlotBits = 0;
-  mutable std::array<TPending, QueueLength> Queue;
-  mutable std::size_t QueueFirst = 0;
-  mutable std::size_t QueueCount = 0;
-  // Entries past SortedCount were inserted since the last sort.
-  mutable std::vector<TEntry> Entries;
-  mutable std::size_t SortedCount = 0;
+  // The order; reads after inserts rebuild it (Settle), hence mutable.
+  mutable std::vector<std::unique_ptr<unsigned char[]>> Blocks;
+  mutable std::vector<TPart> Parts;
+  mutable std::vector<std::uint32_t> Offsets;
+  // Inserted since the last read, stored in blocks of their own.
+  mutable std::vector<const unsigned char*> Pending;
+  mutable std::vector<std::unique_ptr<unsigned char[]>> InsertBlocks;
+  mutable unsigned char* Free = nullptr;
+  mutable std::size_t Room = 0;
 };

@@ -9,21 +9,34 @@
 
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
+#include "runtime/standard_input.h"
 
 namespace {
-
 constexpr char CtrlZ = 0x1A;
-
-// An interrupted call is repeated; a critical device error as long as the
-// handler asks for it.
-bool Retry(int error) {
-  return error == EINTR || (IsCriticalDeviceError(error) && RetryAfterDeviceError(error));
-}
-
 }  // namespace
 
 long TFdSource::Read(char* buffer, std::size_t size) {
   return ::read(Fd, buffer, size);
+}
+
+long TStandardInputSource::Read(char* buffer, std::size_t size) {
+  long count = ReadStandardInputAt(Position, buffer, size);
+  if (count > 0) Position += static_cast<std::uint64_t>(count);
+  return count;
+}
+
+int OpenForReading(const char* name) {
+  int fd;
+  while ((fd = ::open(name, O_RDONLY | O_CLOEXEC)) < 0) {
+    int error = errno;
+    if (!RetryAfterError(error)) return -error;
+  }
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    return -EISDIR;
+  }
+  return fd;
 }
 
 void TTextReader::Attach(TByteSource* source) {
@@ -38,7 +51,7 @@ bool TTextReader::Fill(std::string_view where) {
   long count;
   while ((count = Source->Read(Buffer.get(), BlockSize)) < 0) {
     int error = errno;
-    if (!Retry(error)) FatalError(error, where);
+    if (!RetryAfterError(error)) FatalError(error, where);
   }
   Position = 0;
   Length = static_cast<std::size_t>(count);
@@ -90,41 +103,33 @@ void TTextReader::ReadLn(ShortString& line) {
   }
 }
 
+std::string TextFileName(std::string_view name) {
+  name = name.substr(0, MaxFileNameLength);
+  return std::string(name.substr(0, name.find('\0')));
+}
+
 void TTextFile::Assign(std::string_view name) {
-  name = name.substr(0, MaxNameLength);
-  name = name.substr(0, name.find('\0'));
-  std::memcpy(Name, name.data(), name.size());
-  Name[name.size()] = '\0';
+  std::string bound = TextFileName(name);
+  bound.copy(Name, bound.size());
+  Name[bound.size()] = '\0';
 }
 
 int TTextFile::Reset() {
-  bool standardInput = Name[0] == '\0';
-  if (standardInput && Open && OnStandardInput) {
-    Reader.Resume();
+  Close();
+  if (Name[0] == '\0') {
+    StandardInput = TStandardInputSource();
+    Reader.Attach(&StandardInput);
     return 0;
   }
-  Close();
-  int fd = STDIN_FILENO;
-  if (!standardInput) {
-    while ((fd = ::open(Name, O_RDONLY | O_CLOEXEC)) < 0) {
-      int error = errno;
-      if (!Retry(error)) return error;
-    }
-    // A directory opens but cannot be read: it is no file to be found.
-    struct stat status;
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-      ::close(fd);
-      return EISDIR;
-    }
-  }
+  int fd = OpenForReading(Name);
+  if (fd < 0) return -fd;
   Source.SetFd(fd);
   Reader.Attach(&Source);
-  Open = true;
-  OnStandardInput = standardInput;
+  DescriptorOpen = true;
   return 0;
 }
 
 void TTextFile::Close() {
-  if (Open && !OnStandardInput) ::close(Source.Descriptor());
-  Open = false;
+  if (DescriptorOpen) ::close(Source.Descriptor());
+  DescriptorOpen = false;
 }

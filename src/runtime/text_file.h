@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "runtime/short_string.h"
@@ -25,6 +27,27 @@ class TFdSource : public TByteSource {
   int Fd = -1;
 };
 
+/// The standard input from its start, as kept by ReadStandardInputAt.
+class TStandardInputSource : public TByteSource {
+ public:
+  long Read(char* buffer, std::size_t size) override;
+
+ private:
+  std::uint64_t Position = 0;
+};
+
+/// The bytes of a name that a text file is opened by.
+inline constexpr std::size_t MaxFileNameLength = 79;
+
+/// A text file's name as it is opened: its first 79 bytes, up to a NUL; an
+/// empty name stands for the standard input.
+std::string TextFileName(std::string_view name);
+
+/// Opens a file by name for reading only (close-on-exec), retrying as
+/// RetryAfterError says: the descriptor, or minus the errno of the failed
+/// open (EISDIR for a directory, which opens but cannot be read).
+int OpenForReading(const char* name);
+
 /// The line rules of text-file input over a byte source, read in large
 /// blocks. A CR ends a line and one LF right after it belongs to the line
 /// end; any other LF is an ordinary byte. Ctrl-Z ends the input: nothing at
@@ -36,9 +59,6 @@ class TTextReader {
 
   /// Starts reading a new source from its first byte.
   void Attach(TByteSource* source);
-  /// Goes on reading the same source where it stands, keeping what has been
-  /// read ahead; a physical end seen before is tried again.
-  void Resume() { AtSourceEnd = false; }
 
   /// True at the physical end or before a Ctrl-Z; consumes nothing.
   bool Eof();
@@ -71,8 +91,9 @@ class TTextFile {
   /// Binds the file to a name: its first 79 bytes, up to a NUL.
   void Assign(std::string_view name);
   /// Opens the file at its beginning, closing it first if it is open; 0 or
-  /// the errno of the failed open (EISDIR for a directory). The standard input is never closed nor
-  /// rewound: it reads on where it stands.
+  /// the errno of the failed open (EISDIR for a directory). The standard
+  /// input is never closed; every Reset reads it again from where it stood
+  /// when it was first read (ReadStandardInputAt).
   int Reset();
   bool Eof() { return Reader.Eof(); }
   void ReadLn(ShortString& line) { Reader.ReadLn(line); }
@@ -80,10 +101,9 @@ class TTextFile {
  private:
   void Close();
 
-  static constexpr std::size_t MaxNameLength = 79;
-  char Name[MaxNameLength + 1] = {};
+  char Name[MaxFileNameLength + 1] = {};
   TFdSource Source;
+  TStandardInputSource StandardInput;
   TTextReader Reader;
-  bool Open = false;
-  bool OnStandardInput = false;
+  bool DescriptorOpen = false;
 };

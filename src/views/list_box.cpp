@@ -6,12 +6,26 @@
 TListBox::TListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
     : TListViewer(bounds, numCols, vScrollBar) {}
 
+namespace {
+int RangeOf(std::size_t count) {
+  return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+}  // namespace
+
 void TListBox::NewList(const TStringCollection* list) {
   List = list;
-  std::size_t count = list ? list->Count() : 0;
-  SetRange(count > INT_MAX ? INT_MAX : static_cast<int>(count));
+  SetRange(RangeOf(list ? list->ReadyCount() : 0));
   if (Range > 0) FocusItem(0);
   DrawView();
+}
+
+void TListBox::FetchRange() {
+  if (!List) return;
+  int range = RangeOf(List->Count());
+  if (range == Range) return;
+  Range = range;
+  // Growing the bar's range keeps its value, so no list's focus moves.
+  if (VScrollBar) VScrollBar->SetRange(0, std::max(Range - 1, 0));
 }
 
 std::string TListBox::GetText(int item, int maxLen) {

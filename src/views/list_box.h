@@ -11,7 +11,11 @@ class TListBox : public TListViewer {
   const TStringCollection* List = nullptr;
 
   /// Shows the collection: sets the range (and the scroll bar's range) and
-  /// focuses entry 0 when there is one.
+  /// focuses entry 0 when there is one. A collection still being built gives
+  /// the range of its first entries until the focus needs more.
   virtual void NewList(const TStringCollection* list);
+  /// Waits for a collection still being built and takes its whole range;
+  /// the focus and the scroll bar's value stay.
+  void FetchRange() override;
   std::string GetText(int item, int maxLen) override;
 };

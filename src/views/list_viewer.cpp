@@ -49,6 +49,7 @@ void TListViewer::FocusItem(int item) {
 }
 
 void TListViewer::FocusItemNum(int item) {
+  if (item >= Range) FetchRange();
   item = std::clamp(item, 0, std::max(Range - 1, 0));
   if (Range != 0) FocusItem(item);
 }
@@ -130,7 +131,10 @@ void TListViewer::HandleKey(TEvent& event) {
     case kbHome: item = TopItem; break;
     case kbEnd: item = TopItem + page - 1; break;
     case kbCtrlPgUp: item = 0; break;
-    case kbCtrlPgDn: item = Range - 1; break;
+    case kbCtrlPgDn:
+      FetchRange();
+      item = Range - 1;
+      break;
     default:
       if (event.KeyCode != kbSpace) return;
       if (Focused < Range) SelectItem(Focused);

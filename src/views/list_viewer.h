@@ -23,7 +23,12 @@ class TListViewer : public TView {
   /// scrolls so that the entry can be seen.
   virtual void FocusItem(int item);
   /// FocusItem with the entry clamped to 0 .. Range-1; nothing when empty.
+  /// An entry at or past Range first asks for the full range (FetchRange).
   void FocusItemNum(int item);
+  /// Called before the focus goes to an entry at or past Range, or to the
+  /// last entry: a list whose entries are still coming takes them all then.
+  /// The base has all of its entries.
+  virtual void FetchRange() {}
   /// The entry's text, at most maxLen bytes; the base has none.
   virtual std::string GetText(int item, int maxLen);
   /// Whether the entry is drawn selected when the list is not focused.

@@ -62,6 +62,35 @@ TEST_F(TStartUp, AnEmptyCatalogueNameReadsStandardInput) {
   ExitWithF10();
 }
 
+// Every launch scans the lines the list was made from, whether standard
+// input is a file (read again where it started) or a pipe (kept as read).
+TEST_F(TStartUp, LaunchesFromAStandardInputCatalogueRunExactlyTheirOwnLines) {
+  WriteFile("config.ini", SettingsText(RECORDER_PATH, "-x  /y", "", "G:"));
+  WriteCatalogue({{"ALPHA1", "Alpha"}, {"BETA1", "Beta"}, {"ALPHA2", "Alpha"}});
+  struct {
+    const char* What;
+    const char* Command;
+  } inputs[] = {
+      {"a file", "exec \"$0\" < games.cat"},
+      {"a pipe", "cat games.cat | \"$0\""},
+  };
+  for (const auto& input : inputs) {
+    WriteFile("runs.log", "");
+    Start({"/bin/sh", "-c", input.Command, LAUNCHER_PATH});
+    ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << input.What << "\n" << Pty->ScreenText();
+    Pty->Send("x");
+    ASSERT_TRUE(Pty->WaitForText("Beta", 3)) << input.What << "\n" << Pty->ScreenText();
+    Pty->Send(KeyEnter);
+    ASSERT_TRUE(WaitForRuns(2)) << input.What << "\n" << Pty->ScreenText();
+    EXPECT_EQ(Runs(), (std::vector<std::string>{RunOf("ALPHA1"), RunOf("ALPHA2")})) << input.What;
+    Pty->Send(std::string(KeyDown) + std::string(KeyEnter));
+    ASSERT_TRUE(WaitForRuns(3)) << input.What << "\n" << Pty->ScreenText();
+    EXPECT_EQ(Runs(), (std::vector<std::string>{RunOf("ALPHA1"), RunOf("ALPHA2"), RunOf("BETA1")}))
+        << input.What;
+    ExitWithF10();
+  }
+}
+
 TEST(TStartUpWithoutTerminal, EndsWithStatusOneAndALineOnStandardError) {
   TNoTerminalRun run = RunWithoutTerminal(LAUNCHER_PATH);
   EXPECT_EQ(run.ExitStatus, 1);

@@ -5,9 +5,14 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/console.h"
 #include "runtime/short_string.h"
+#include "runtime/smallest_strings.h"
+#include "runtime/sorted_set_builder.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -67,6 +72,74 @@ TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
   expected.reserve(reference.size());
   for (const ShortString& title : reference) expected.push_back(title.Str());
   EXPECT_EQ(Contents(titles), expected);
+}
+
+// Built by the range builder over rounds, with several threads' buffers and
+// many ranges, the order matches a reference set: long shared prefixes
+// (whole ranges of one key), NUL and high bytes, repeats across rounds.
+TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
+  std::mt19937 random(5);
+  const std::string prefixes[] = {"", "Title 00", "The Legend of the Hidden Crystal ",
+                                  std::string("\0\0", 2), "\xFF\xFE"};
+  std::vector<std::string> texts;
+  for (int i = 0; i < 30000; ++i) {
+    std::string text = prefixes[random() % 5];
+    for (std::size_t k = random() % 10; k != 0; --k) text += "aAb \0\x80"[random() % 6];
+    if (!text.empty()) texts.push_back(text);
+  }
+  std::vector<std::uint64_t> sample;
+  for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(OrderKey(texts[i]));
+  constexpr unsigned Threads = 3;
+  TSortedSetBuilder builder(sample, 40, Threads);
+  std::set<std::string> reference;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
+    reference.insert(texts[i]);
+    if (i % 7000 == 6999 || i + 1 == texts.size())
+      for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
+  }
+  for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(range);
+  TStringCollection titles;
+  titles.BeginBuild({});
+  builder.Finish(titles);
+  EXPECT_EQ(Contents(titles), std::vector<std::string>(reference.begin(), reference.end()));
+}
+
+// During a build the first entries can be read at once; the rest, and the
+// count, wait until another thread has ended the build.
+TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor) {
+  TStringCollection titles;
+  titles.BeginBuild({"a", "b"});
+  EXPECT_FALSE(titles.Complete());
+  EXPECT_EQ(titles.ReadyCount(), 2u);
+  EXPECT_EQ(titles.At(1), "b");
+  std::thread builder([&] {
+    TSortedSetBuilder whole({}, 1, 1);
+    for (const char* text : {"c", "a", "b", "a"}) whole.Add(0, text);
+    whole.MergeRange(0);
+    whole.SortRange(0);
+    whole.Finish(titles);
+  });
+  EXPECT_EQ(titles.Count(), 3u);
+  EXPECT_EQ(titles.At(2), "c");
+  builder.join();
+  EXPECT_TRUE(titles.Complete());
+  EXPECT_EQ(titles.ReadyCount(), 3u);
+}
+
+TEST(StringCollectionDeathTest, AFailedBuildIsAFatalErrorOnceWaitedFor) {
+  TTempDir directory;
+  EXPECT_EXIT(
+      {
+        Console::SetOutput(OpenAppendFile("console.log"));
+        TStringCollection titles;
+        titles.BeginBuild({"a"});
+        titles.FailBuild(5, "LoadTitles");
+        titles.Count();
+      },
+      testing::ExitedWithCode(5), "");
+  EXPECT_NE(ReadFile("console.log").find("Runtime error 005 at LoadTitles.\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

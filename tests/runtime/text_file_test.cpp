@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "runtime/standard_input.h"
 #include "temp_dir.h"
 
 namespace {
@@ -76,24 +77,45 @@ TEST(TextFile, ResetRewindsToTheFileAsItIsNowAndClosesTheOldDescriptor) {
   EXPECT_EQ(FirstLine(file), "changed");
 }
 
-TEST(TextFile, StandardInputIsReadOnAndNeverRewound) {
+// Every Reset reads the standard input again from where it stood when it was
+// first read: a regular file through pread, a pipe from the bytes kept. Each
+// case runs in a process of its own, as the standard input is read once per
+// process.
+TEST(TextFileDeathTest, StandardInputIsReadAgainFromItsStart) {
   TTempDir directory;
-  WriteFile("input", "one\r\ntwo\r\nthree\r\n");
-  int savedInput = dup(STDIN_FILENO);
-  {
-    FILE* input = freopen("input", "rb", stdin);
-    ASSERT_NE(input, nullptr);
-    TTextFile file;
-    file.Assign("");
-    ASSERT_EQ(file.Reset(), 0);
-    EXPECT_EQ(FirstLine(file), "one");
-    ASSERT_EQ(file.Reset(), 0);
-    EXPECT_EQ(FirstLine(file), "two");
+  WriteFile("input", "skip\r\none\r\ntwo\r\n");
+  for (bool pipe : {false, true}) {
+    EXPECT_EXIT(
+        {
+          if (pipe) {
+            FILE* input = popen("cat input", "r");
+            if (input == nullptr || dup2(fileno(input), STDIN_FILENO) < 0) _exit(2);
+          } else if (freopen("input", "rb", stdin) == nullptr) {
+            _exit(2);
+          }
+          // A file on the standard input starts where it stands.
+          if (!pipe && lseek(STDIN_FILENO, 6, SEEK_SET) != 6) _exit(3);
+          auto lines = [] {
+            TTextFile file;
+            file.Assign("");
+            std::string all;
+            if (file.Reset() != 0) return all;
+            while (!file.Eof()) all += FirstLine(file) + "|";
+            return all;
+          };
+          std::string expected = pipe ? "skip|one|two|" : "one|two|";
+          if (lines() != expected || lines() != expected) _exit(4);
+          // The copy of a pipe costs its bytes; a file is read where it lies.
+          if (StandardInputCopySize() != (pipe ? 16u : 0u)) _exit(5);
+          // The standard input stays open, and a file's position is past
+          // what was read, as plain reads would leave it.
+          if (fcntl(STDIN_FILENO, F_GETFD) == -1) _exit(6);
+          if (!pipe && lseek(STDIN_FILENO, 0, SEEK_CUR) != 16) _exit(7);
+          _exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << (pipe ? "pipe" : "file");
   }
-  // The file object is gone, yet the standard input must still be open.
-  EXPECT_NE(fcntl(STDIN_FILENO, F_GETFD), -1);
-  dup2(savedInput, STDIN_FILENO);
-  close(savedInput);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "runtime/console.h"
 #include "runtime/device_errors.h"
+#include "runtime/line_splitter.h"
 #include "runtime/text_file.h"
 #include "temp_dir.h"
 
@@ -87,6 +88,23 @@ TEST(TextReader, LineRulesInAnyBlockSize) {
       TTextReader reader;
       reader.Attach(&source);
       EXPECT_EQ(ReadAll(reader), test.Lines) << test.Name << ", blocks of " << chunk;
+    }
+  }
+}
+
+// The splitter that the catalogue's loader uses keeps the same rules over
+// blocks of any size.
+TEST(LineSplitter, SameLinesAsTheReaderInAnyBlockSize) {
+  for (const TLineCase& test : LineCases) {
+    for (std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(4096)}) {
+      TLineSplitter splitter;
+      std::vector<std::string> lines;
+      auto keep = [&](std::string_view line) { lines.emplace_back(line); };
+      for (std::size_t at = 0; at < test.Input.size(); at += block)
+        if (!splitter.Feed(test.Input.data() + at, std::min(block, test.Input.size() - at), keep))
+          break;
+      splitter.Finish(keep);
+      EXPECT_EQ(lines, test.Lines) << test.Name << ", blocks of " << block;
     }
   }
 }

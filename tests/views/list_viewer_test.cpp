@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <memory>
+#include <thread>
 
+#include "runtime/sorted_set_builder.h"
 #include "view_fixture.h"
 
 namespace {
@@ -33,6 +36,55 @@ TEST_F(ViewTest, KeysMoveTheFocusAndClamp) {
     EXPECT_EQ(list->Focused, c.Focus) << "start " << c.Start << " key " << std::hex << c.Key;
     EXPECT_EQ(list->TopItem % 21, 0);
     EXPECT_EQ(Bar->Value, list->Focused);
+  }
+}
+
+// Titles still in the making: the first page is there, the rest comes from
+// another thread. A key within the page acts at once; one that needs an
+// entry past it waits for the rest and then acts as on the whole list, on
+// every list of the stack.
+TEST_F(ViewTest, TitlesStillComingActAsTheWholeListOnceNeeded) {
+  const TKeyCase cases[] = {
+      {5, kbDown, 6},  {41, kbDown, 42},     {40, kbRight, 49}, {5, kbPgDn, 47},
+      {10, kbEnd, 41}, {10, kbCtrlPgDn, 49}, {30, kbHome, 0},   {20, 0x2E03, 49},
+  };
+  std::vector<std::unique_ptr<TStringCollection>> kept;
+  for (const TKeyCase& c : cases) {
+    auto& titles = *kept.emplace_back(std::make_unique<TStringCollection>());
+    auto finish = [&titles] {
+      TSortedSetBuilder whole({}, 1, 1);
+      for (int i = 49; i >= 0; --i) whole.Add(0, Title(i));
+      whole.MergeRange(0);
+      whole.SortRange(0);
+      whole.Finish(titles);
+    };
+    std::vector<ShortString> page;
+    for (int i = 0; i < 42; ++i) page.emplace_back(Title(i));
+    titles.BeginBuild(page);
+    TNotingList* lists[2];
+    for (TNotingList*& list : lists) {
+      list = new TNotingList({1, 1, 79, 22}, Bar, ValidOrder);
+      list->NewList(&titles);
+      Window->Insert(list);
+    }
+    Desktop->Insert(Window);
+    lists[1]->FocusItemNum(c.Start);
+    bool beyond = c.Focus >= 42 || c.Key == kbCtrlPgDn;
+    std::thread rest;
+    if (beyond) rest = std::thread(finish);
+    Platform.Key(c.Key);
+    Run();
+    if (rest.joinable()) rest.join();
+    EXPECT_EQ(titles.Complete(), beyond) << "start " << c.Start << " key " << std::hex << c.Key;
+    if (!beyond) finish();
+    for (TNotingList* list : lists) {
+      EXPECT_EQ(list->Focused, c.Focus) << "start " << c.Start << " key " << std::hex << c.Key;
+      EXPECT_EQ(list->TopItem, lists[1]->TopItem);
+    }
+    EXPECT_EQ(Bar->Value, c.Focus);
+    EXPECT_EQ(Row(ListY + c.Focus % 21, ListX + (c.Focus - lists[1]->TopItem) / 21 * 40,
+                  ListX + (c.Focus - lists[1]->TopItem) / 21 * 40 + 9),
+              " " + Title(c.Focus));
   }
 }
 

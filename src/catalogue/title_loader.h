@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "runtime/bytes_at.h"
+#include "runtime/string_collection.h"
+
+/// How a catalogue is read: the defaults suit the machine (MachinePlan);
+/// tests make the pieces small.
+struct TLoadPlan {
+  unsigned Threads = 1;                  // 1 to 15
+  std::size_t BlockSize = 64 * 1024;     // bytes per read
+  std::uint64_t MinShare = 1 << 20;      // no thread reads less of the file
+  std::uint64_t RoundBytes = 1 << 20;    // at least this much is read between two merges
+  unsigned Rounds = 24;                  // and at most this many merges are made
+  std::uint64_t RangeBytes = 256 << 10;  // catalogue bytes per key range
+};
+
+/// One thread per core the process may run on, 1 to 15.
+TLoadPlan MachinePlan();
+
+/// Reads the titles of a catalogue into an empty `titles`. A first pass over
+/// the whole catalogue finds the `page` smallest distinct titles; if those
+/// are all of them, `titles` is complete on return. Otherwise `titles` is
+/// being built on return: it serves that first page at once while the whole
+/// list is built on other threads. Line rules and titles are those of
+/// LineTitle, lines without a title left out. A read error in the first pass
+/// is retried as RetryAfterError says or ends the process with the
+/// fatal-error report at `where`; in the build, the report comes when the
+/// list is next waited for.
+void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
+                         TStringCollection& titles, const char* where);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "runtime/short_string.h"
+
+/// The first 8 bytes of a string as a big-endian number, zeros past its end:
+/// a larger key means a larger string in byte order.
+inline std::uint64_t OrderKey(std::string_view text) {
+  std::uint64_t word = 0;
+  if (!text.empty()) std::memcpy(&word, text.data(), text.size() < 8 ? text.size() : 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+/// The smallest distinct strings offered, up to a fixed number of them, in
+/// ascending byte order, and whether more distinct strings than that were
+/// offered. A string that sorts after the last one kept while all places are
+/// taken is dropped after one comparison of its first 8 bytes.
+class TSmallestStrings {
+ public:
+  explicit TSmallestStrings(std::size_t places);
+
+  /// Keeps a copy of the string (cut at 255) if it is among the smallest.
+  void Offer(std::string_view text) {
+    if (Strings.size() == Places && (Places == 0 || OrderKey(text) > Keys.back())) {
+      Overflow = true;
+      return;
+    }
+    Keep(text);
+  }
+  /// Offers every string another one holds.
+  void Absorb(const TSmallestStrings& other);
+
+  std::size_t Count() const { return Strings.size(); }
+  std::string_view At(std::size_t index) const { return Strings[index].View(); }
+  /// True when more distinct strings were offered than there are places.
+  bool Overflowed() const { return Overflow; }
+
+ private:
+  void Keep(std::string_view text);
+
+  std::size_t Places;
+  std::vector<ShortString> Strings;
+  std::vector<std::uint64_t> Keys;
+  bool Overflow = false;
+};

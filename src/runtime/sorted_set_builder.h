@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "runtime/string_collection.h"
+
+/// Builds the sorted distinct strings of a large input on several threads.
+/// Each string goes to a key range by its first 8 bytes (OrderKey), with
+/// range boundaries taken from a sample of keys, so that every range can be
+/// made distinct and sorted on its own, by any thread, in a table that fits
+/// the cache; the ranges in order are then the whole order.
+///
+/// Work goes in rounds: every thread Adds into buffers of its own, then the
+/// ranges are merged (each by one thread) into their distinct strings, and
+/// the buffers are used again, so repeats cost memory for one round only.
+/// After the last round each range is sorted and Finish hands the order over.
+class TSortedSetBuilder {
+ public:
+  TSortedSetBuilder(std::vector<std::uint64_t> sampleKeys, std::size_t ranges, unsigned threads);
+  ~TSortedSetBuilder();
+  TSortedSetBuilder(const TSortedSetBuilder&) = delete;
+  TSortedSetBuilder& operator=(const TSortedSetBuilder&) = delete;
+
+  std::size_t Ranges() const { return RangeSets.size(); }
+  /// Adds a string of 1 to 255 bytes for thread `thread` (0 to threads - 1),
+  /// while no range is being merged.
+  void Add(unsigned thread, std::string_view text);
+  /// Makes the strings added to one range since its last merge part of its
+  /// distinct strings; while no thread adds. Merging a range on the same
+  /// thread every time keeps its memory in one thread's heap.
+  void MergeRange(std::size_t range);
+  /// Sorts one range after its last merge.
+  void SortRange(std::size_t range);
+  /// Frees the round buffers and tables, and hands the whole order and the
+  /// strings' storage to the collection, ending its build.
+  void Finish(TStringCollection& collection);
+
+ private:
+  struct TBuffer {
+    std::unique_ptr<unsigned char[]> Bytes;
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
+  };
+  struct TTextPool;
+  struct TRange;
+
+  std::size_t RangeOf(std::uint64_t key) const;
+
+  std::vector<std::uint64_t> Boundaries;     // a range's first key
+  std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
+  std::vector<TBuffer> Buffers;              // thread * Ranges() + range
+  std::vector<std::unique_ptr<TRange>> RangeSets;
+};
