@@ -6,7 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-extern char** environ;
+// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 int main() {
   termios modes;

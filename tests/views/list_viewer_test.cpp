@@ -59,6 +59,7 @@ TEST_F(ViewTest, TitlesStillComingActAsTheWholeListOnceNeeded) {
       whole.Finish(titles);
     };
     std::vector<ShortString> page;
+    page.reserve(42);
     for (int i = 0; i < 42; ++i) page.emplace_back(Title(i));
     titles.BeginBuild(page);
     TNotingList* lists[2];
