@@ -10,8 +10,9 @@
 //   launcher_figures launch LAUNCHER DIR COUNT
 //     the median time from Enter until the list is drawn again, over COUNT
 //     launches.
-//   launcher_figures bare BARE_SPAWN COUNT
-//     the median time from a key until BARE_SPAWN reports /bin/true done.
+//   launcher_figures bare BARE_SPAWN COUNT PROGRAM [ARGUMENT...]
+//     the median time from a key until BARE_SPAWN reports PROGRAM, started
+//     with the arguments a launch gives it, done.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -122,8 +123,10 @@ void Launch(char** argv) {
   std::printf("%ld\n", Median(times));
 }
 
-void Bare(char** argv) {
-  TPtyHarness pty(Options(argv[2], "."));
+void Bare(int argc, char** argv) {
+  TPtyOptions options = Options(argv[2], ".");
+  options.Argv.insert(options.Argv.end(), argv + 4, argv + argc);
+  TPtyHarness pty(options);
   if (!pty.WaitForText("ready")) Fail("bare spawn did not start", pty);
   std::vector<long> times;
   for (int i = std::atoi(argv[3]); i > 0; --i) {
@@ -147,8 +150,8 @@ int main(int argc, char** argv) {
     Browse(argv);
   else if (mode == "launch" && argc == 5)
     Launch(argv);
-  else if (mode == "bare" && argc == 4)
-    Bare(argv);
+  else if (mode == "bare" && argc >= 5)
+    Bare(argc, argv);
   else {
     std::fprintf(stderr, "usage: launcher_figures browse|launch|bare ...\n");
     return 2;

@@ -60,12 +60,14 @@ for lines in "${sizes[@]}"; do
 done
 
 # A launch over a catalogue of one page of distinct titles, so that Enter
-# runs one child, against the bare spawn.
+# runs one child, against the bare spawn of the same command: /bin/true
+# with the launch name as its argument (with an argument it reads the
+# locale, which costs as much again as the spawn).
 for i in $(seq 0 41); do printf 'G%07d   Title %02d\r\n' "$i" "$i"; done > catalogue.txt
 launch=() bare=()
 for _ in 1 2 3 4 5; do
   launch+=("$("$figures" launch "$build/launcher" "$work" 21)")
-  bare+=("$("$figures" bare "$build/bench/launcher/bare_spawn" 21)")
+  bare+=("$("$figures" bare "$build/bench/launcher/bare_spawn" 21 /bin/true G0000000)")
 done
 launch=$(median "${launch[@]}") bare=$(median "${bare[@]}")
 r=$(ratio "$launch" "$bare")
