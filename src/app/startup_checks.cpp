@@ -9,8 +9,7 @@ void StartUpErrorReport(std::initializer_list<std::string_view> message) {
   Console::TextMode();
   Console::SetTextColor(12);
   Console::SetTextBackground(0);
-  for (std::string_view part : message) Console::Write(part);
-  Console::WriteLn();
+  Console::WriteLine(message);
   Terminate(0);
 }
 

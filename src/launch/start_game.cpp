@@ -22,8 +22,6 @@ void StartGame() {
     ShortString commandLine =
         settings.ExecArguments + " " + settings.LaunchPrefix + LineLaunchName(Line.View());
     RunProgram(settings.ExecProgram.View(), commandLine.View());
-    Console::Write(settings.ExecProgram.View());
-    Console::Write(commandLine.View());
-    Console::WriteLn();
+    Console::WriteLine({settings.ExecProgram.View(), commandLine.View()});
   }
 }

@@ -80,11 +80,16 @@ std::uint8_t TextAttr() {
 }
 
 void Write(std::string_view bytes) {
+  WriteLine({bytes}, "");
+}
+
+void WriteLine(std::initializer_list<std::string_view> parts, std::string_view end) {
   // The screen's own output may have changed autowrap and the pen since the
   // last write: both go out before every text. The G0 character set is
   // ASCII between the screen's frames and after a child (the tty resets it
   // on taking the terminal back); line drawing is switched on as glyphs
-  // need it and off again at the end.
+  // need it and off again at the end. One line is one write, so the
+  // terminal never shows half of it.
   // Nothing here allocates: the fatal-error report of exhausted memory
   // comes through this path.
   TConsoleBuffer out;
@@ -92,17 +97,16 @@ void Write(std::string_view bytes) {
   char sgr[MaxSgrLength];
   out.Append({sgr, FormatSgr(sgr, Attribute, Kind.Colours)});
   TCharSet charSet = TCharSet::Ascii;
-  for (unsigned char byte : bytes) {
-    const TGlyph& glyph = Kind.Glyphs[byte];
-    out.Append(SelectCharSet(glyph, charSet));
-    out.Append({glyph.Bytes, glyph.Length});
+  for (std::string_view part : parts) {
+    for (unsigned char byte : part) {
+      const TGlyph& glyph = Kind.Glyphs[byte];
+      out.Append(SelectCharSet(glyph, charSet));
+      out.Append({glyph.Bytes, glyph.Length});
+    }
   }
   out.Append(LeaveGraphics(charSet));
+  out.Append(end);
   out.Flush();
-}
-
-void WriteLn() {
-  Send("\r\n", "WriteLn");
 }
 
 void DefaultColours() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "runtime/terminal_kind.h"
@@ -24,7 +25,9 @@ void SetTextColor(std::uint8_t foreground);
 void SetTextBackground(std::uint8_t background);
 std::uint8_t TextAttr();
 void Write(std::string_view bytes);
-void WriteLn();
+/// The parts one after the other, then `end` as it stands (CR LF: a whole
+/// line), in one write.
+void WriteLine(std::initializer_list<std::string_view> parts, std::string_view end = "\r\n");
 /// The terminal's default colours (SGR 0) for what follows the last text,
 /// as after the fatal-error report; the attribute set last stays for the
 /// next text.

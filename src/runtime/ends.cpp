@@ -22,7 +22,7 @@ std::atomic<std::int64_t> EndWritesDeadline{0};
 // console that fails during the report ends the process without recursing.
 std::atomic<int> ReportedError{0};
 
-// "Runtime error NNN at WHERE." in one console write; allocates nothing, as
+// "Runtime error NNN at WHERE." and CR LF in one console write; allocates nothing, as
 // the report of exhausted memory comes through here.
 void WriteReport(int number, std::string_view where) {
   static constexpr std::string_view Start = "Runtime error ";
@@ -40,7 +40,7 @@ void WriteReport(int number, std::string_view where) {
   length += At.copy(line + length, At.size());
   length += where.copy(line + length, 200);
   line[length++] = '.';
-  Console::Write(std::string_view(line, length));
+  Console::WriteLine({std::string_view(line, length)});
 }
 
 void OutOfMemory() {
@@ -82,7 +82,6 @@ void FatalError(int errorNumber, std::string_view where) {
   // picture, and the shell after it gets the default colours.
   RunExitHandlers();
   WriteReport(errorNumber, where);
-  Console::WriteLn();
   Console::DefaultColours();
   _exit(errorNumber);
 }

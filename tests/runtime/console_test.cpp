@@ -37,14 +37,13 @@ TEST(Console, WritesGlyphsInTheColoursSetLastAndEndsLinesWithCrLf) {
   Console::Write("Hi\x1b[2J\x07");
   Console::SetTextBackground(1);
   EXPECT_EQ(Console::TextAttr(), 0x1C);
-  Console::Write("");
-  Console::WriteLn();
+  Console::WriteLine({"a", "", "b"});
   Console::SetOutput(-1);
   Console::Write("not written");
   EXPECT_EQ(ReadFile("console.log"),
             "\x1b[0m\x1b[?7h\x1b[?25h\x1b[2J\x1b[H"
             "\x1b[?7h\x1b[91;40mHi\u2190[2J\u2022"
-            "\x1b[?7h\x1b[91;44m\r\n");
+            "\x1b[?7h\x1b[91;44mab\r\n");
 }
 
 TEST(Console, LongTextGoesOutWhole) {
