@@ -102,25 +102,31 @@ void Browse(char** argv) {
   std::printf("%ld %zu %ld %ld %ld %ld\n", page, down, full, rss, peak, closing);
 }
 
+// The median time, over `count` rounds, from typing `key` until `answer`
+// shows in the output; the output settles before each round.
+long MedianAnswer(TPtyHarness& pty, int count, std::string_view key, std::string_view answer) {
+  std::vector<long> times;
+  for (; count > 0; --count) {
+    Drain(pty);
+    std::size_t before = pty.Output().size();
+    TClock::time_point sent = TClock::now();
+    pty.Send(key);
+    if (!pty.WaitUntil([&] { return pty.Output().find(answer, before) != std::string::npos; }))
+      Fail("no answer to the key", pty);
+    times.push_back(Microseconds(sent));
+  }
+  return Median(times);
+}
+
 void Launch(char** argv) {
   TPtyHarness pty(Options(argv[2], argv[3]));
   if (!pty.WaitForText("F10 Exit", 24)) Fail("no key wait", pty);
   pty.Send("x");
   if (!pty.WaitForText(" GAMES ", 1)) Fail("no list", pty);
-  Drain(pty);
-  std::vector<long> times;
-  for (int i = std::atoi(argv[4]); i > 0; --i) {
-    std::size_t before = pty.Output().size();
-    TClock::time_point enter = TClock::now();
-    pty.Send("\r");
-    if (!pty.WaitUntil([&] { return pty.Output().find(" GAMES ", before) != std::string::npos; }))
-      Fail("no list after the launch", pty);
-    times.push_back(Microseconds(enter));
-    Drain(pty);
-  }
+  long median = MedianAnswer(pty, std::atoi(argv[4]), "\r", " GAMES ");
   pty.Send("\x1b[21~");
   pty.WaitForExit();
-  std::printf("%ld\n", Median(times));
+  std::printf("%ld\n", median);
 }
 
 void Bare(int argc, char** argv) {
@@ -128,18 +134,10 @@ void Bare(int argc, char** argv) {
   options.Argv.insert(options.Argv.end(), argv + 4, argv + argc);
   TPtyHarness pty(options);
   if (!pty.WaitForText("ready")) Fail("bare spawn did not start", pty);
-  std::vector<long> times;
-  for (int i = std::atoi(argv[3]); i > 0; --i) {
-    std::size_t before = pty.Output().size();
-    TClock::time_point key = TClock::now();
-    pty.Send("x");
-    if (!pty.WaitUntil([&] { return pty.Output().find("done", before) != std::string::npos; }))
-      Fail("bare spawn did not answer", pty);
-    times.push_back(Microseconds(key));
-  }
+  long median = MedianAnswer(pty, std::atoi(argv[3]), "x", "done");
   pty.Send("q");
   pty.WaitForExit();
-  std::printf("%ld\n", Median(times));
+  std::printf("%ld\n", median);
 }
 
 }  // namespace
