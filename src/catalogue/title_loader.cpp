@@ -288,8 +288,12 @@ void BuildAll(std::shared_ptr<TBytesAt> source, TLoadPlan plan, std::uint64_t en
     for (std::size_t range = worker; range < builder.Ranges(); range += workers)
       builder.SortRange(range);
   };
-  RunWorkers(
-      wanted, [&](unsigned workers) { phases.emplace(workers, endOfPhase); }, work);
+  // Only the workers that started report being done.
+  auto ready = [&](unsigned workers) {
+    done.resize(workers);
+    phases.emplace(workers, endOfPhase);
+  };
+  RunWorkers(wanted, ready, work);
   source.reset();
   if (error != 0)
     titles.FailBuild(error, where);

@@ -9,15 +9,11 @@
 #endif
 
 #include "runtime/smallest_strings.h"
+#include "runtime/stored_string.h"
 
 namespace {
 
-constexpr std::size_t TextBlockSize = 64 * 1024;
 constexpr std::size_t MinBufferSize = 512;
-
-std::string_view TextOf(const unsigned char* stored) {
-  return {reinterpret_cast<const char*>(stored + 1), stored[0]};
-}
 
 // A stored string equals a text: the length, then the bytes 8 at a time
 // (titles are short; a library call would cost more than the comparison).
@@ -62,35 +58,13 @@ std::uint64_t HashBytes(std::string_view text) {
 
 }  // namespace
 
-// Where a range stores its distinct strings: blocks that never move, so
-// only the last one has room left over.
-struct TSortedSetBuilder::TTextPool {
-  std::vector<std::unique_ptr<unsigned char[]>> Blocks;
-  unsigned char* Free = nullptr;
-  std::size_t Room = 0;
-
-  const unsigned char* Store(std::string_view text) {
-    if (Room < 1 + text.size()) {
-      Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(TextBlockSize));
-      Free = Blocks.back().get();
-      Room = TextBlockSize;
-    }
-    unsigned char* stored = Free;
-    stored[0] = static_cast<unsigned char>(text.size());
-    std::memcpy(stored + 1, text.data(), text.size());
-    Free += 1 + text.size();
-    Room -= 1 + text.size();
-    return stored;
-  }
-};
-
 // One key range's distinct strings, found again through an open-addressing
 // table of their indexes.
 struct TSortedSetBuilder::TRange {
   std::vector<const unsigned char*> Strings;
   std::vector<std::uint32_t> Slots;  // 0 empty, else index + 1
   unsigned SlotBits = 0;
-  TTextPool Text;
+  TStoredStringPool Text;
   // Once sorted: the strings in order, in blocks of the exact size, how many
   // each block holds, and each string's place in its block.
   std::vector<std::unique_ptr<unsigned char[]>> Sorted;
@@ -104,7 +78,7 @@ struct TSortedSetBuilder::TRange {
     Slots.assign(std::size_t(1) << SlotBits, 0);
     std::size_t mask = Slots.size() - 1;
     for (std::size_t i = 0; i < Strings.size(); ++i) {
-      std::size_t slot = Home(HashBytes(TextOf(Strings[i])));
+      std::size_t slot = Home(HashBytes(StoredText(Strings[i])));
       while (Slots[slot] != 0) slot = (slot + 1) & mask;
       Slots[slot] = static_cast<std::uint32_t>(i + 1);
     }
@@ -128,7 +102,8 @@ struct TSortedSetBuilder::TRange {
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
     sweep(Strings.data(), Strings.size() * sizeof Strings[0]);
     for (const auto& block : Text.Blocks)
-      sweep(block.get(), TextBlockSize - (&block == &Text.Blocks.back() ? Text.Room : 0));
+      sweep(block.get(),
+            TStoredStringPool::BlockSize - (&block == &Text.Blocks.back() ? Text.Room : 0));
   }
 
   void Insert(std::string_view text, std::uint64_t hash) {
@@ -206,7 +181,7 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
   for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) {
     TBuffer& buffer = Buffers[at];
     for (std::size_t i = 0; i < buffer.Size; i += 1 + buffer.Bytes[i]) {
-      std::string_view text = TextOf(buffer.Bytes.get() + i);
+      std::string_view text = StoredText(buffer.Bytes.get() + i);
       std::uint64_t hash = HashBytes(text);
       set.Prefetch(hash);
       if (started - done == Ahead) {
@@ -231,7 +206,7 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   std::vector<TKeyed> keyed;
   keyed.reserve(set.Strings.size());
   for (const unsigned char* stored : set.Strings) {
-    std::string_view text = TextOf(stored);
+    std::string_view text = StoredText(stored);
     keyed.push_back(
         {OrderKey(text), OrderKey(text.substr(std::min<std::size_t>(8, text.size()))), stored});
   }
@@ -239,7 +214,7 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
     if (a.First != b.First) return a.First < b.First;
     if (a.Second != b.Second) return a.Second < b.Second;
-    return LessFrom(TextOf(a.Stored), TextOf(b.Stored), 16);
+    return LessFrom(StoredText(a.Stored), StoredText(b.Stored), 16);
   });
   // Blocks of the exact size, each at most a text block, in order: no room
   // is left over, each fits where an earlier range's blocks were freed, and
@@ -247,7 +222,8 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   set.Offsets.reserve(keyed.size());
   for (std::size_t first = 0; first < keyed.size();) {
     std::size_t last = first, size = 0;
-    for (; last < keyed.size() && size + 1 + keyed[last].Stored[0] <= TextBlockSize; ++last)
+    for (; last < keyed.size() && size + 1 + keyed[last].Stored[0] <= TStoredStringPool::BlockSize;
+         ++last)
       size += 1 + keyed[last].Stored[0];
     auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
     set.Counts.push_back(last - first);
@@ -259,7 +235,7 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
     }
     set.Sorted.push_back(std::move(block));
   }
-  set.Text = TTextPool();
+  set.Text = TStoredStringPool();
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {

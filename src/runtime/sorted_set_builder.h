@@ -45,7 +45,6 @@ class TSortedSetBuilder {
     std::size_t Size = 0;
     std::size_t Capacity = 0;
   };
-  struct TTextPool;
   struct TRange;
 
   std::size_t RangeOf(std::uint64_t key) const;

@@ -7,14 +7,8 @@
 
 namespace {
 
-constexpr std::size_t InsertBlockSize = 64 * 1024;
-
-std::string_view TextOf(const unsigned char* stored) {
-  return {reinterpret_cast<const char*>(stored + 1), stored[0]};
-}
-
 bool Less(const unsigned char* a, const unsigned char* b) {
-  return TextOf(a) < TextOf(b);
+  return StoredText(a) < StoredText(b);
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ void TStringCollection::Settle() const {
   std::sort(all.begin(), all.end(), Less);
   all.erase(std::unique(all.begin(), all.end(),
                         [](const unsigned char* a, const unsigned char* b) {
-                          return TextOf(a) == TextOf(b);
+                          return StoredText(a) == StoredText(b);
                         }),
             all.end());
   std::size_t bytes = 0;
@@ -62,9 +56,7 @@ void TStringCollection::Settle() const {
   Blocks.push_back(std::move(block));
   Offsets = std::move(offsets);
   Pending.clear();
-  InsertBlocks.clear();
-  Free = nullptr;
-  Room = 0;
+  Inserted = TStoredStringPool();
 }
 
 const unsigned char* TStringCollection::Entry(std::size_t index) const {
@@ -86,25 +78,11 @@ std::size_t TStringCollection::ReadyCount() const {
 std::string_view TStringCollection::At(std::size_t index) const {
   if (!Complete() && index < First.size()) return First[index].View();
   if (index >= Count()) return {};
-  return TextOf(Entry(index));
-}
-
-const unsigned char* TStringCollection::Store(std::string_view text) {
-  if (Room < 1 + text.size()) {
-    InsertBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(InsertBlockSize));
-    Free = InsertBlocks.back().get();
-    Room = InsertBlockSize;
-  }
-  unsigned char* stored = Free;
-  stored[0] = static_cast<unsigned char>(text.size());
-  std::memcpy(stored + 1, text.data(), text.size());
-  Free += 1 + text.size();
-  Room -= 1 + text.size();
-  return stored;
+  return StoredText(Entry(index));
 }
 
 void TStringCollection::Insert(std::string_view text) {
-  Pending.push_back(Store(text.substr(0, ShortString::MaxLength)));
+  Pending.push_back(Inserted.Store(text.substr(0, ShortString::MaxLength)));
 }
 
 void TStringCollection::BeginBuild(std::vector<ShortString> first) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/short_string.h"
+#include "runtime/stored_string.h"
 
 /// The sorted collection of distinct byte strings of up to 255 bytes (longer
 /// ones are cut at 255, as a ShortString would be), in ascending byte order:
@@ -65,7 +66,6 @@ class TStringCollection {
   void WaitForBuild() const;
   void Settle() const;
   const unsigned char* Entry(std::size_t index) const;
-  const unsigned char* Store(std::string_view text);
 
   std::atomic<bool> Building{false};
   mutable std::mutex Lock;
@@ -80,7 +80,5 @@ class TStringCollection {
   mutable std::vector<std::uint32_t> Offsets;
   // Inserted since the last read, stored in blocks of their own.
   mutable std::vector<const unsigned char*> Pending;
-  mutable std::vector<std::unique_ptr<unsigned char[]>> InsertBlocks;
-  mutable unsigned char* Free = nullptr;
-  mutable std::size_t Room = 0;
+  mutable TStoredStringPool Inserted;
 };

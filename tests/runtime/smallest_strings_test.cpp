@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "strings_of.h"
 
-std::vector<std::string> Kept(const TSmallestStrings& smallest) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < smallest.Count(); ++i) out.emplace_back(smallest.At(i));
-  return out;
-}
+namespace {
 
 TEST(SmallestStrings, KeepsTheSmallestDistinctInByteOrder) {
   const std::string nul("A\0B", 3);
@@ -55,7 +51,7 @@ TEST(SmallestStrings, KeepsTheSmallestDistinctInByteOrder) {
   for (const auto& test : cases) {
     TSmallestStrings smallest(test.Places);
     for (const std::string& text : test.Offered) smallest.Offer(text);
-    EXPECT_EQ(Kept(smallest), test.Kept) << test.Name;
+    EXPECT_EQ(StringsOf(smallest), test.Kept) << test.Name;
     EXPECT_EQ(smallest.Overflowed(), test.Overflowed) << test.Name;
   }
 }
@@ -76,7 +72,7 @@ TEST(SmallestStrings, PartsAbsorbedMatchAReferenceSet) {
   TSmallestStrings whole(42);
   for (const TSmallestStrings& part : parts) whole.Absorb(part);
   std::vector<std::string> expected(reference.begin(), std::next(reference.begin(), 42));
-  EXPECT_EQ(Kept(whole), expected);
+  EXPECT_EQ(StringsOf(whole), expected);
   EXPECT_TRUE(whole.Overflowed());
 }
 

@@ -12,22 +12,17 @@
 #include "runtime/short_string.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/sorted_set_builder.h"
+#include "strings_of.h"
 #include "temp_dir.h"
 
 namespace {
-
-std::vector<std::string> Contents(const TStringCollection& collection) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < collection.Count(); ++i) out.emplace_back(collection.At(i));
-  return out;
-}
 
 TEST(StringCollection, AscendingUnsignedByteOrderWithoutRepeats) {
   TStringCollection titles;
   for (const char* title : {"apple", "Zebra", " blank first", "Puzzle", "Puzzle ", "puzzle",
                             "9 lives", "\xE9t\xE9", "Puzzle", "app", "~tilde", "apple"})
     titles.Insert(title);
-  EXPECT_EQ(Contents(titles),
+  EXPECT_EQ(StringsOf(titles),
             (std::vector<std::string>{" blank first", "9 lives", "Puzzle", "Puzzle ", "Zebra",
                                       "app", "apple", "puzzle", "~tilde", "\xE9t\xE9"}));
 }
@@ -71,7 +66,7 @@ TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
   std::vector<std::string> expected;
   expected.reserve(reference.size());
   for (const ShortString& title : reference) expected.push_back(title.Str());
-  EXPECT_EQ(Contents(titles), expected);
+  EXPECT_EQ(StringsOf(titles), expected);
 }
 
 // Built by the range builder over rounds, with several threads' buffers and
@@ -102,7 +97,7 @@ TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
   TStringCollection titles;
   titles.BeginBuild({});
   builder.Finish(titles);
-  EXPECT_EQ(Contents(titles), std::vector<std::string>(reference.begin(), reference.end()));
+  EXPECT_EQ(StringsOf(titles), std::vector<std::string>(reference.begin(), reference.end()));
 }
 
 // During a build the first entries can be read at once; the rest, and the

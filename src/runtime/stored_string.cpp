@@ -1,0 +1,17 @@
+#include "runtime/stored_string.h"
+
+#include <cstring>
+
+const unsigned char* TStoredStringPool::Store(std::string_view text) {
+  if (Room < 1 + text.size()) {
+    Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockSize));
+    Free = Blocks.back().get();
+    Room = BlockSize;
+  }
+  unsigned char* stored = Free;
+  stored[0] = static_cast<unsigned char>(text.size());
+  std::memcpy(stored + 1, text.data(), text.size());
+  Free += 1 + text.size();
+  Room -= 1 + text.size();
+  return stored;
+}

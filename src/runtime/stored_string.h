@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+/// A string of up to 255 bytes as stored: a length byte, then the bytes.
+inline std::string_view StoredText(const unsigned char* stored) {
+  return {reinterpret_cast<const char*>(stored + 1), stored[0]};
+}
+
+/// Stores strings of up to 255 bytes in blocks that never move, so a stored
+/// string stays valid as long as the pool; only the last block has room left.
+struct TStoredStringPool {
+  static constexpr std::size_t BlockSize = 64 * 1024;
+
+  std::vector<std::unique_ptr<unsigned char[]>> Blocks;
+  unsigned char* Free = nullptr;
+  std::size_t Room = 0;
+
+  /// Copies the string in; returns its stored form.
+  const unsigned char* Store(std::string_view text);
+};
