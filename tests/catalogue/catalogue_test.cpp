@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "strings_of.h"
 #include "temp_dir.h"
 
 namespace {
@@ -37,11 +38,7 @@ class LoadTitlesTest : public testing::Test {
     WriteFile("config.ini",
               "\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n" + catalogueName + "\r\n");
   }
-  static std::vector<std::string> Titles() {
-    std::vector<std::string> titles;
-    for (std::size_t i = 0; i < GameTitles->Count(); ++i) titles.emplace_back(GameTitles->At(i));
-    return titles;
-  }
+  static std::vector<std::string> Titles() { return StringsOf(*GameTitles); }
   TTempDir Directory;
 };
 
