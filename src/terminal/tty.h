@@ -24,7 +24,6 @@ class TTty : public TTerminalIo {
   TTty(const TTty&) = delete;
   TTty& operator=(const TTty&) = delete;
 
-  int Fd() const { return Descriptor; }
   /// The terminal's size in cells; 80x25 when it does not say.
   TPoint Size() const override;
 
@@ -69,7 +68,4 @@ class TTty : public TTerminalIo {
   /// The picture's output (console text goes through Send).
   bool Write(std::string_view bytes) override;
   unsigned TakeSignals() override;
-
- private:
-  int Descriptor;
 };
