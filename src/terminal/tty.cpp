@@ -111,14 +111,14 @@ int OpenTerminal() {
   return fd;
 }
 
-TTty::TTty(int fd) {
+TTty::TTty(int fd) : Descriptor(fd) {
   // Without the original modes no end could give them back.
   if (tcgetattr(fd, &Original) != 0) NoTerminal(errno);
   TtyFd = fd;
 }
 
 TPoint TTty::Size() const {
-  return SizeOf(TtyFd);
+  return SizeOf(Descriptor);
 }
 
 void TTty::Enter(bool hideCursor) {
@@ -190,7 +190,7 @@ bool TTty::Send(std::string_view bytes) {
 
 TTty::TReady TTty::Wait(int timeoutMs) {
   int signalFd = SignalFd();
-  pollfd fds[2] = {{TtyFd, POLLIN, 0}, {signalFd, POLLIN, 0}};
+  pollfd fds[2] = {{Descriptor, POLLIN, 0}, {signalFd, POLLIN, 0}};
   int ready = poll(fds, signalFd >= 0 ? 2 : 1, timeoutMs);
   if (ready == 0) return TReady::None;
   // A signal interrupts the wait: its report, if any, is in the pipe.
@@ -207,7 +207,7 @@ bool TTty::Read(std::string& bytes) {
   char buffer[512];
   ssize_t n;
   do {
-    n = read(TtyFd, buffer, sizeof buffer);
+    n = read(Descriptor, buffer, sizeof buffer);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
     // After poll said input, end of file means the terminal hung up.
@@ -226,9 +226,9 @@ bool TTty::Write(std::string_view bytes) {
   ConsoleWroteLast = 0;
   if (OriginPending) {
     OriginPending = 0;
-    if (!WriteFully(TtyFd, OriginOff)) return false;
+    if (!WriteFully(Descriptor, OriginOff)) return false;
   }
-  return WriteFully(TtyFd, bytes);
+  return WriteFully(Descriptor, bytes);
 }
 
 unsigned TTty::TakeSignals() {

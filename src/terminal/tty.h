@@ -68,4 +68,7 @@ class TTty : public TTerminalIo {
   /// The picture's output (console text goes through Send).
   bool Write(std::string_view bytes) override;
   unsigned TakeSignals() override;
+
+ private:
+  int Descriptor;
 };
