@@ -87,11 +87,8 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
   // The end signals wait until the child is known, so that they reach it.
-  sigset_t ends;
+  sigset_t ends = EndSignals();
   sigset_t previous;
-  sigemptyset(&ends);
-  sigaddset(&ends, SIGTERM);
-  sigaddset(&ends, SIGHUP);
   sigprocmask(SIG_BLOCK, &ends, &previous);
   pid_t child = Spawn(arguments);
   if (child > 0) SetWaitedChild(child);

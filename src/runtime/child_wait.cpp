@@ -46,6 +46,14 @@ bool Reap(pid_t child, int& status, int options) {
 
 }  // namespace
 
+sigset_t EndSignals() {
+  sigset_t ends;
+  sigemptyset(&ends);
+  sigaddset(&ends, SIGTERM);
+  sigaddset(&ends, SIGHUP);
+  return ends;
+}
+
 void SetWaitedChild(pid_t child) {
   WaitedChild = child;
 }

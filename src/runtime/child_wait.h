@@ -1,10 +1,15 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
+/// The signals that end the launcher and are passed on to a waited child:
+/// SIGTERM and SIGHUP.
+sigset_t EndSignals();
+
 /// Makes `child` the program that EndWaitedChild ends. Call it right after
-/// the child has started, with SIGTERM and SIGHUP blocked since before the
-/// start, so that no end signal finds the child unknown.
+/// the child has started, with EndSignals blocked since before the start,
+/// so that no end signal finds the child unknown.
 void SetWaitedChild(pid_t child);
 
 /// Waits until `child` has ended, as a shell waits for a job in the

@@ -94,10 +94,7 @@ void InstallSignalHandlers() {
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
   // One end at a time: the other end signal waits for it.
-  sigset_t ends;
-  sigemptyset(&ends);
-  sigaddset(&ends, SIGTERM);
-  sigaddset(&ends, SIGHUP);
+  sigset_t ends = EndSignals();
   Catch(SIGTERM, OnEnd, &ends);
   Catch(SIGHUP, OnEnd, &ends);
   Catch(SIGTSTP, OnStop);

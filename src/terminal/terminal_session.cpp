@@ -12,13 +12,18 @@ namespace {
   Terminate(errno != 0 ? errno : EIO);
 }
 
+// A model of the terminal's size, asked once.
+TScreenBuffer ModelOfSize(TPoint size) {
+  return TScreenBuffer(size.X, size.Y);
+}
+
 }  // namespace
 
 TTerminalSession::TTerminalSession(TTerminalIo& io, const TClock& clock, const TTerminalKind& kind)
     : Io(io),
       Clock(clock),
       TerminalKind(kind),
-      Model(io.Size().X, io.Size().Y),
+      Model(ModelOfSize(io.Size())),
       Image(Model.Width(), Model.Height()),
       Events(clock) {}
 

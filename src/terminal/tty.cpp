@@ -124,11 +124,14 @@ TPoint TTty::Size() const {
 void TTty::Enter(bool hideCursor) {
   termios raw = RawModes();
   tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
-  if (!MetaSaved) WriteFully(TtyFd, SaveMeta);
+  // One write, built without allocating: it runs in the continue handler.
+  char bytes[SaveMeta.size() + TakeOver.size() + HideCursor.size()];
+  std::size_t length = MetaSaved ? 0 : SaveMeta.copy(bytes, sizeof bytes);
+  length += TakeOver.copy(bytes + length, sizeof bytes - length);
+  if (hideCursor) length += HideCursor.copy(bytes + length, sizeof bytes - length);
   MetaSaved = 1;
-  WriteFully(TtyFd, TakeOver);
+  WriteFully(TtyFd, std::string_view(bytes, length));
   OriginPending = 1;
-  if (hideCursor) WriteFully(TtyFd, HideCursor);
   IsEntered = 1;
 }
 

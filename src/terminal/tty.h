@@ -24,7 +24,6 @@ class TTty : public TTerminalIo {
   TTty(const TTty&) = delete;
   TTty& operator=(const TTty&) = delete;
 
-  int Fd() const { return Descriptor; }
   /// The terminal's size in cells; 80x25 when it does not say.
   TPoint Size() const override;
 
