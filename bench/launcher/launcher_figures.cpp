@@ -81,8 +81,8 @@ void Browse(char** argv) {
   pty.Send("\x1b[6;5~");
   if (!pty.WaitForText(argv[5])) Fail("no last title", pty);
   long full = Microseconds(key);
-  long rss = StatusKib(pty.ProcessId(), "VmRSS:");
-  long peak = StatusKib(pty.ProcessId(), "VmHWM:");
+  long rss = StatusKib(pty.Pid(), "VmRSS:");
+  long peak = StatusKib(pty.Pid(), "VmHWM:");
   pty.Send("\x1b[5;5~");
   Drain(pty);
   std::size_t before = pty.Output().size();

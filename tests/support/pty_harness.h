@@ -72,8 +72,6 @@ class TPtyHarness {
   pid_t Pid() const { return Child; }
   /// Exit status, or 128 + signal number when a signal ended the program.
   int ExitStatus() const { return Status; }
-  /// The program's process id (for reading its /proc entries).
-  pid_t ProcessId() const { return Child; }
 
   TPtyCell Cell(int x, int y) const;
   /// Row text as UTF-8, trailing blanks kept (one glyph per cell).
