@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "runtime/standard_input.h"
+#include "runtime/kept_stream.h"
 #include "temp_dir.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST(TextFileDeathTest, StandardInputIsReadAgainFromItsStart) {
           std::string expected = pipe ? "skip|one|two|" : "one|two|";
           if (lines() != expected || lines() != expected) _exit(4);
           // The copy of a pipe costs its bytes; a file is read where it lies.
-          if (StandardInputCopySize() != (pipe ? 16u : 0u)) _exit(5);
+          if (KeptCopySize(StandardInputStream()) != (pipe ? 16u : 0u)) _exit(5);
           // The standard input stays open, and a file's position is past
           // what was read, as plain reads would leave it.
           if (fcntl(STDIN_FILENO, F_GETFD) == -1) _exit(6);
