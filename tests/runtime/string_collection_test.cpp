@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/read_watch.h"
 #include "runtime/short_string.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/sorted_set_builder.h"
@@ -120,6 +121,30 @@ TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor)
   builder.join();
   EXPECT_TRUE(titles.Complete());
   EXPECT_EQ(titles.ReadyCount(), 3u);
+}
+
+// The wait for a build is never deaf: it runs the read watch (which may end
+// the process on F10) while it waits.
+TEST(StringCollection, TheWaitForABuildRunsTheReadWatch) {
+  static TStringCollection* titles;
+  static int watched;
+  TStringCollection collection;
+  titles = &collection;
+  watched = 0;
+  collection.BeginBuild({"a"});
+  SetReadWatch(
+      [](void*) {
+        if (++watched < 3) return;
+        TSortedSetBuilder whole({}, 1, 1);
+        for (const char* text : {"b", "a"}) whole.Add(0, text);
+        whole.MergeRange(0);
+        whole.SortRange(0);
+        whole.Finish(*titles);
+      },
+      nullptr);
+  EXPECT_EQ(collection.Count(), 2u);
+  SetReadWatch(nullptr, nullptr);
+  EXPECT_EQ(watched, 3);
 }
 
 TEST(StringCollectionDeathTest, AFailedBuildIsAFatalErrorOnceWaitedFor) {

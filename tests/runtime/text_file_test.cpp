@@ -119,3 +119,39 @@ TEST(TextFileDeathTest, StandardInputIsReadAgainFromItsStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A piped standard input of 300 KiB, past the kept copy's first 256 KiB
+// chunk: read in pieces that straddle the chunk's end, by line and again,
+// it gives its bytes exactly and the copy costs exactly them.
+TEST(TextFileDeathTest, APipedStandardInputPastOneChunkIsKeptExactly) {
+  TTempDir directory;
+  std::string input;
+  for (int i = 0; input.size() < 300 * 1024; ++i)
+    input += "LINE" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x') + "\r\n";
+  WriteFile("input", input);
+  EXPECT_EXIT(
+      {
+        FILE* pipe = popen("cat input", "r");
+        if (pipe == nullptr || dup2(fileno(pipe), STDIN_FILENO) < 0) _exit(2);
+        TTextFile file;
+        file.Assign("");
+        std::string lines;
+        if (file.Reset() != 0) _exit(3);
+        while (!file.Eof()) lines += FirstLine(file) + "\r\n";
+        if (lines != input) _exit(4);
+        // Pieces of 1000 bytes: one of them holds the chunk's last bytes.
+        std::string again;
+        char piece[1000];
+        for (long count; (count = ReadKeptAt(StandardInputStream(), again.size(), piece,
+                                             sizeof piece)) > 0;)
+          again.append(piece, static_cast<std::size_t>(count));
+        if (again != input) _exit(5);
+        if (KeptCopySize(StandardInputStream()) != input.size()) _exit(6);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
