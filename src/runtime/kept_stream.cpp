@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/read_watch.h"
+#include "runtime/short_string.h"
 #include "runtime/text_file.h"
 
 // The copy grows in chunks that never move, so it costs the bytes read plus
@@ -32,6 +33,9 @@ class TKeptStream {
   std::vector<std::unique_ptr<char[]>> Chunks;
   std::size_t Size = 0;  // bytes kept
   bool AtEnd = false;
+  // Where the line rules stand at the end of what is kept.
+  std::size_t LineLength = 0;
+  bool AfterCarriageReturn = false;
 };
 
 namespace {
@@ -70,18 +74,47 @@ long ReadRegular(TKeptStream& stream, std::uint64_t offset, char* buffer, std::s
   return count;
 }
 
-// Reads more of the stream into the copy: the count, 0 at its end, or -1
-// with errno set. A terminal is read without the watch, which reads the
+// Of the bytes just read, keeps in place what a reading by the line rules
+// can ever see: up to 255 bytes of each line, every line end, and nothing
+// after a Ctrl-Z, which ends the stream. So an endless line (/dev/zero,
+// `yes`) costs no memory.
+std::size_t KeepByLineRules(TKeptStream& stream, char* bytes, std::size_t count) {
+  constexpr char CtrlZ = 0x1A;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    char byte = bytes[i];
+    bool lineFeedOfLineEnd = stream.AfterCarriageReturn && byte == '\n';
+    stream.AfterCarriageReturn = false;
+    if (byte == CtrlZ) {
+      bytes[kept++] = byte;
+      stream.AtEnd = true;
+      break;
+    }
+    if (byte == '\r') {
+      stream.AfterCarriageReturn = true;
+      stream.LineLength = 0;
+    } else if (!lineFeedOfLineEnd && stream.LineLength++ >= ShortString::MaxLength) {
+      continue;
+    }
+    bytes[kept++] = byte;
+  }
+  return kept;
+}
+
+// Reads more of the stream into the copy: false with errno set when the
+// read failed. A terminal is read without the watch, which reads the
 // terminal itself.
-long ReadMore(TKeptStream& stream) {
+bool ReadMore(TKeptStream& stream) {
   if (stream.Size == stream.Chunks.size() * ChunkSize)
     stream.Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
   std::size_t used = stream.Size % ChunkSize;
   if (!::isatty(stream.Fd)) WatchUntilReadable(stream.Fd);
-  ssize_t count = ::read(stream.Fd, stream.Chunks.back().get() + used, ChunkSize - used);
+  char* room = stream.Chunks.back().get() + used;
+  ssize_t count = ::read(stream.Fd, room, ChunkSize - used);
+  if (count < 0) return false;
   if (count == 0) stream.AtEnd = true;
-  if (count > 0) stream.Size += static_cast<std::size_t>(count);
-  return count;
+  stream.Size += KeepByLineRules(stream, room, static_cast<std::size_t>(count));
+  return true;
 }
 
 // Neither a regular file nor a block device: it cannot be read by position.
@@ -117,7 +150,7 @@ long ReadKeptAt(TKeptStream& stream, std::uint64_t offset, char* buffer, std::si
   if (size == 0) return 0;
   while (offset >= stream.Size) {
     if (stream.AtEnd) return 0;
-    if (long count = ReadMore(stream); count < 0) return count;
+    if (!ReadMore(stream)) return -1;
   }
   std::size_t at = static_cast<std::size_t>(offset);
   std::size_t count = std::min(size, std::min(stream.Size - at, ChunkSize - at % ChunkSize));

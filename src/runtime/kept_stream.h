@@ -6,8 +6,10 @@
 /// A catalogue that cannot be read by position (a pipe, a FIFO, a terminal,
 /// a character device), read once: its bytes are kept as they arrive and
 /// every later read takes them from that copy, so each reading sees the
-/// bytes the first one saw. The copy grows only while it is read; once the
-/// stream has reached its end it is not read again. The standard input is
+/// lines the first one saw. The copy grows only while it is read, and keeps
+/// only what the line rules can give: the first 255 bytes of each line, the
+/// line ends, nothing after a Ctrl-Z. Once the stream has reached its end
+/// (or a Ctrl-Z) it is not read again. The standard input is
 /// one, from where it stood when first read; a regular file there is read
 /// with pread instead, and its own position is moved past what has been
 /// read, as plain reads would leave it.

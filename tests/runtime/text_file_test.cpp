@@ -154,4 +154,29 @@ TEST(TextFileDeathTest, APipedStandardInputPastOneChunkIsKeptExactly) {
       testing::ExitedWithCode(0), "");
 }
 
+// Of a piped stream only what the line rules can give is kept: a line's
+// first 255 bytes and its end, nothing after a Ctrl-Z. So a line of a
+// megabyte costs 255 bytes, and the copy reads the same lines again.
+TEST(TextFileDeathTest, APipeKeepsOnlyWhatItsLinesCanGive) {
+  TTempDir directory;
+  WriteFile("input", std::string(300, 'a') + "\r\n" + std::string(1 << 20, 'b') + "\r\n\nx\r\x1a" +
+                         "after\r\n");
+  EXPECT_EXIT(
+      {
+        FILE* pipe = popen("cat input", "r");
+        if (pipe == nullptr || dup2(fileno(pipe), STDIN_FILENO) < 0) _exit(2);
+        for (int reading = 0; reading < 2; ++reading) {
+          TTextFile file;
+          file.Assign("");
+          std::string lines;
+          if (file.Reset() != 0) _exit(3);
+          while (!file.Eof()) lines += FirstLine(file) + "|";
+          if (lines != std::string(255, 'a') + "|" + std::string(255, 'b') + "|\nx|") _exit(4);
+        }
+        if (KeptCopySize(StandardInputStream()) != 255 + 2 + 255 + 2 + 3 + 1) _exit(5);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
