@@ -28,9 +28,6 @@ void TListBox::FetchRange() {
   Range = range;
   // Growing the bar's range keeps its value, so no list's focus moves.
   if (VScrollBar) VScrollBar->SetRange(0, std::max(Range - 1, 0));
-  // The whole list may begin otherwise than the page shown, when the
-  // catalogue was read again.
-  DrawView();
 }
 
 std::string TListBox::GetText(int item, int maxLen) {
