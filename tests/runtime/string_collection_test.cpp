@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <random>
 #include <set>
 #include <string>
@@ -128,23 +131,35 @@ TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor)
 TEST(StringCollection, TheWaitForABuildRunsTheReadWatch) {
   static TStringCollection* titles;
   static int watched;
+  static std::atomic<bool> finished;
   TStringCollection collection;
   titles = &collection;
   watched = 0;
+  finished = false;
+  static auto finish = [] {
+    if (finished.exchange(true)) return;
+    TSortedSetBuilder whole({}, 1, 1);
+    for (const char* text : {"b", "a"}) whole.Add(0, text);
+    whole.MergeRange(0);
+    whole.SortRange(0);
+    whole.Finish(*titles);
+  };
   collection.BeginBuild({"a"});
   SetReadWatch(
       [](void*) {
-        if (++watched < 3) return;
-        TSortedSetBuilder whole({}, 1, 1);
-        for (const char* text : {"b", "a"}) whole.Add(0, text);
-        whole.MergeRange(0);
-        whole.SortRange(0);
-        whole.Finish(*titles);
+        if (++watched == 3) finish();
       },
       nullptr);
+  // Should the wait never run the watch, the build still ends.
+  std::promise<void> waited;
+  std::thread fallback([done = waited.get_future()] {
+    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) finish();
+  });
   EXPECT_EQ(collection.Count(), 2u);
+  waited.set_value();
   SetReadWatch(nullptr, nullptr);
   EXPECT_EQ(watched, 3);
+  fallback.join();
 }
 
 TEST(StringCollectionDeathTest, AFailedBuildIsAFatalErrorOnceWaitedFor) {
