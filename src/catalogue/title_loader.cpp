@@ -27,7 +27,7 @@ namespace {
 
 constexpr unsigned MaxThreads = 15;
 constexpr std::uint64_t ToTheEnd = std::numeric_limits<std::uint64_t>::max();
-// Keys of the first titles of every block make the sample for the ranges.
+// The first titles of every block make the sample for the ranges.
 constexpr std::size_t SamplesPerBlock = 8;
 
 struct TShare {
@@ -164,7 +164,7 @@ unsigned ThreadsFor(const TLoadPlan& plan, std::uint64_t size) {
 struct TFirstPass {
   explicit TFirstPass(std::size_t page) : Page(page) {}
   TSmallestStrings Page;
-  std::vector<std::uint64_t> Sample;
+  std::vector<std::string> Sample;
   std::uint64_t End = 0;  // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
   bool CtrlZ = false;
@@ -175,7 +175,7 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
   std::size_t titles = 0;
   auto onTitle = [&](std::string_view title) {
     out.Page.Offer(title);
-    if (titles++ < SamplesPerBlock) out.Sample.push_back(OrderKey(title));
+    if (titles++ < SamplesPerBlock) out.Sample.emplace_back(title);
   };
   do titles = 0;
   while (reader.Next(onTitle));
@@ -214,7 +214,7 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page) 
 // The whole list of the first `end` bytes, on several threads in rounds:
 // the builder ready to hand it over, or null with `error` set.
 std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& plan,
-                                            std::uint64_t end, std::vector<std::uint64_t> sample,
+                                            std::uint64_t end, const std::vector<std::string>& sample,
                                             TRetry retry, int& error) {
   unsigned wanted = ThreadsFor(plan, end);
   TFirstError firstError;
@@ -226,7 +226,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
   std::size_t ranges = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(end / std::max<std::uint64_t>(plan.RangeBytes, 1), 1, 1 << 16));
-  auto builder = std::make_unique<TSortedSetBuilder>(std::move(sample), ranges, wanted);
+  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted);
 
   struct TWorker {
     std::size_t Share = 0;
@@ -313,7 +313,7 @@ class TTitleLoad : public TStringCollection::TBuildControl,
       }
       int error = 0;
       std::unique_ptr<TSortedSetBuilder> builder =
-          BuildAll(*Source, Plan, first->End, std::move(first->Sample), retry, error);
+          BuildAll(*Source, Plan, first->End, first->Sample, retry, error);
       if (error != 0) return Titles.FailBuild(error, Where);
       if (Source->ChangedSinceNoted()) continue;
       return builder->Finish(Titles);

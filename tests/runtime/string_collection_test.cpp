@@ -75,33 +75,49 @@ TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
 
 // Built by the range builder over rounds, with several threads' buffers and
 // many ranges, the order matches a reference set: long shared prefixes
-// (whole ranges of one key), NUL and high bytes, repeats across rounds.
+// (whole ranges of one key), NUL and high bytes, repeats across rounds. When
+// every sampled string shares a long beginning, the ranges come from the
+// bytes after it, and strings without it still find their place.
 TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
   std::mt19937 random(5);
   const std::string prefixes[] = {"", "Title 00", "The Legend of the Hidden Crystal ",
                                   std::string("\0\0", 2), "\xFF\xFE"};
-  std::vector<std::string> texts;
-  for (int i = 0; i < 30000; ++i) {
-    std::string text = prefixes[random() % 5];
+  const std::string& shared = prefixes[2];
+  auto suffix = [&] {
+    std::string text;
     for (std::size_t k = random() % 10; k != 0; --k) text += "aAb \0\x80"[random() % 6];
-    if (!text.empty()) texts.push_back(text);
+    return text;
+  };
+  for (bool oneBeginning : {false, true}) {
+    SCOPED_TRACE(oneBeginning ? "one shared beginning" : "mixed beginnings");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30000; ++i) {
+      std::string text = (oneBeginning ? shared : prefixes[random() % 5]) + suffix();
+      if (!text.empty()) texts.push_back(text);
+    }
+    std::vector<std::string> sample;
+    for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(texts[i]);
+    // Strings the sample has not seen, before, inside and after the shared
+    // beginning.
+    for (std::string other : {std::string("A"), shared.substr(0, 10), shared.substr(0, 31) + '\x01',
+                              shared.substr(0, 31) + '\xFF', std::string("\xFF"), shared})
+      texts.push_back(other);
+    constexpr unsigned Threads = 3;
+    TSortedSetBuilder builder(sample, 40, Threads);
+    EXPECT_GT(builder.Ranges(), 20u);
+    std::set<std::string> reference;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
+      reference.insert(texts[i]);
+      if (i % 7000 == 6999 || i + 1 == texts.size())
+        for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
+    }
+    for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(range);
+    TStringCollection titles;
+    titles.BeginBuild({});
+    builder.Finish(titles);
+    EXPECT_EQ(StringsOf(titles), std::vector<std::string>(reference.begin(), reference.end()));
   }
-  std::vector<std::uint64_t> sample;
-  for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(OrderKey(texts[i]));
-  constexpr unsigned Threads = 3;
-  TSortedSetBuilder builder(sample, 40, Threads);
-  std::set<std::string> reference;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
-    reference.insert(texts[i]);
-    if (i % 7000 == 6999 || i + 1 == texts.size())
-      for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
-  }
-  for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(range);
-  TStringCollection titles;
-  titles.BeginBuild({});
-  builder.Finish(titles);
-  EXPECT_EQ(StringsOf(titles), std::vector<std::string>(reference.begin(), reference.end()));
 }
 
 // During a build the first entries can be read at once; the rest, and the
