@@ -87,8 +87,7 @@ std::vector<TShare> SplitShares(TBytesAt& source, std::uint64_t size, unsigned c
   std::vector<TShare> shares;
   std::uint64_t from = 0;
   for (unsigned i = 1; i < count; ++i) {
-    std::uint64_t to =
-        LineStartFrom(source, std::max(from, size / count * i), size, retry, error);
+    std::uint64_t to = LineStartFrom(source, std::max(from, size / count * i), size, retry, error);
     shares.push_back({from, to});
     from = to;
   }
@@ -214,8 +213,9 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page) 
 // The whole list of the first `end` bytes, on several threads in rounds:
 // the builder ready to hand it over, or null with `error` set.
 std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& plan,
-                                            std::uint64_t end, const std::vector<std::string>& sample,
-                                            TRetry retry, int& error) {
+                                            std::uint64_t end,
+                                            const std::vector<std::string>& sample, TRetry retry,
+                                            int& error) {
   unsigned wanted = ThreadsFor(plan, end);
   TFirstError firstError;
   int splitError = 0;

@@ -127,7 +127,8 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
         Prefix.begin()));
   std::vector<std::uint64_t> keys;
   keys.reserve(sample.size());
-  for (const std::string& text : sample) keys.push_back(OrderKey(std::string_view(text).substr(Prefix.size())));
+  for (const std::string& text : sample)
+    keys.push_back(OrderKey(std::string_view(text).substr(Prefix.size())));
   std::sort(keys.begin(), keys.end());
   ranges = std::max<std::size_t>(ranges, 1);
   // Equal keys must share a range, so a boundary is only kept when it grows.

@@ -16,7 +16,8 @@ using TCatalogueReads = TLauncherSession;
 // the list comes from it whole, and every launch scans the same lines.
 TEST_F(TCatalogueReads, AStreamCatalogueListsAndLaunches) {
   std::vector<std::pair<std::string, std::string>> entries;
-  for (int i = 0; i < 50; ++i) entries.emplace_back("N" + NumberedTitle(i).substr(6), NumberedTitle(i));
+  for (int i = 0; i < 50; ++i)
+    entries.emplace_back("N" + NumberedTitle(i).substr(6), NumberedTitle(i));
   entries.emplace_back("X00", NumberedTitle(0));
   WriteCatalogue(entries);
   ASSERT_EQ(mkfifo("games.fifo", 0600), 0);
@@ -98,7 +99,8 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItI
   Pty->Send("x");
   ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
   std::vector<std::pair<std::string, std::string>> now;
-  for (int i = 0; i < 100; ++i) now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
+  for (int i = 0; i < 100; ++i)
+    now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
   WriteCatalogue(now);
   Pty->Send(KeyCtrlPgDn);
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "New 199"; })) << Pty->ScreenText();

@@ -1,14 +1,14 @@
 #include "catalogue/title_loader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "line_model.h"
 #include "runtime/console.h"
 #include "runtime/device_errors.h"
 #include "runtime/kept_stream.h"
-#include "line_model.h"
 #include "temp_dir.h"
 
 namespace {
@@ -160,8 +160,8 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
 }
 
 std::vector<std::string> Page(const std::vector<std::string>& model) {
-  return {model.begin(), model.begin() + static_cast<std::ptrdiff_t>(
-                                              std::min(model.size(), FirstPageLength))};
+  return {model.begin(),
+          model.begin() + static_cast<std::ptrdiff_t>(std::min(model.size(), FirstPageLength))};
 }
 
 // The list is one reading of the catalogue: a change while the rest is read,
@@ -274,8 +274,8 @@ TEST(TitleLoaderDeathTest, AFailedReadInTheBuildIsFatalWhenTheListIsWaitedFor) {
           titles.Count();
         },
         testing::ExitedWithCode(error), "");
-    EXPECT_NE(ReadFile("console.log").find(std::string("Runtime error ") + digits +
-                                           " at LoadTitles.\r\n"),
+    EXPECT_NE(ReadFile("console.log")
+                  .find(std::string("Runtime error ") + digits + " at LoadTitles.\r\n"),
               std::string::npos);
   }
 }
@@ -291,7 +291,8 @@ TEST(TitleLoader, AFifoIsReadOnceAsAStream) {
   std::thread writer([&] {
     int fd = open("games.fifo", O_WRONLY | O_CLOEXEC);
     for (std::size_t at = 0; fd >= 0 && at < catalogue.size();) {
-      ssize_t count = write(fd, catalogue.data() + at, std::min<std::size_t>(1000, catalogue.size() - at));
+      ssize_t count =
+          write(fd, catalogue.data() + at, std::min<std::size_t>(1000, catalogue.size() - at));
       if (count <= 0) break;
       at += static_cast<std::size_t>(count);
     }

@@ -129,7 +129,8 @@ TEST(TextFileDeathTest, APipedStandardInputPastOneChunkIsKeptExactly) {
   TTempDir directory;
   std::string input;
   for (int i = 0; input.size() < 300 * 1024; ++i)
-    input += "LINE" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x') + "\r\n";
+    input +=
+        "LINE" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x') + "\r\n";
   WriteFile("input", input);
   EXPECT_EXIT(
       {
@@ -144,8 +145,8 @@ TEST(TextFileDeathTest, APipedStandardInputPastOneChunkIsKeptExactly) {
         // Pieces of 1000 bytes: one of them holds the chunk's last bytes.
         std::string again;
         char piece[1000];
-        for (long count; (count = ReadKeptAt(StandardInputStream(), again.size(), piece,
-                                             sizeof piece)) > 0;)
+        for (long count;
+             (count = ReadKeptAt(StandardInputStream(), again.size(), piece, sizeof piece)) > 0;)
           again.append(piece, static_cast<std::size_t>(count));
         if (again != input) _exit(5);
         if (KeptCopySize(StandardInputStream()) != input.size()) _exit(6);

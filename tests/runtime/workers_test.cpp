@@ -104,8 +104,7 @@ TEST(Workers, RoundsMergeAfterEveryStepUntilAllAreDone) {
       ASSERT_EQ(seen.size(), workers + 1);
       int total = 0;
       for (std::size_t round = 0; round < seen.size(); ++round) {
-        for (unsigned worker = 0; worker < workers; ++worker)
-          total += round < worker + 2 ? 1 : 0;
+        for (unsigned worker = 0; worker < workers; ++worker) total += round < worker + 2 ? 1 : 0;
         EXPECT_EQ(seen[round], total) << round;
       }
     }
