@@ -16,6 +16,7 @@ using TCatalogueReads = TLauncherSession;
 // the list comes from it whole, and every launch scans the same lines.
 TEST_F(TCatalogueReads, AStreamCatalogueListsAndLaunches) {
   std::vector<std::pair<std::string, std::string>> entries;
+  entries.reserve(51);
   for (int i = 0; i < 50; ++i)
     entries.emplace_back("N" + NumberedTitle(i).substr(6), NumberedTitle(i));
   entries.emplace_back("X00", NumberedTitle(0));
@@ -99,6 +100,7 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItI
   Pty->Send("x");
   ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
   std::vector<std::pair<std::string, std::string>> now;
+  now.reserve(100);
   for (int i = 0; i < 100; ++i)
     now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
   WriteCatalogue(now);

@@ -99,8 +99,9 @@ TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
     for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(texts[i]);
     // Strings the sample has not seen, before, inside and after the shared
     // beginning.
-    for (std::string other : {std::string("A"), shared.substr(0, 10), shared.substr(0, 31) + '\x01',
-                              shared.substr(0, 31) + '\xFF', std::string("\xFF"), shared})
+    for (const std::string& other :
+         {std::string("A"), shared.substr(0, 10), shared.substr(0, 31) + '\x01',
+          shared.substr(0, 31) + '\xFF', std::string("\xFF"), shared})
       texts.push_back(other);
     constexpr unsigned Threads = 3;
     TSortedSetBuilder builder(sample, 40, Threads);
