@@ -131,11 +131,13 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
     std::vector<std::string> model = ModelTitles(catalogue.Catalogue);
     for (const TPlanCase& plan : plans) {
       std::string what = std::string(catalogue.Name) + ", " + plan.Name;
-      // The page is checked while the build is held (only catalogues with
-      // more titles than the page have one).
+      // The page is checked while the build is held. Only catalogues with
+      // more titles than the page have one; without, the file is closed at
+      // once.
       auto file = std::make_unique<TGatedFile>("games.cat");
       TGatedFile& gate = *file;
-      gate.Held = model.size() > FirstPageLength;
+      bool built = model.size() > FirstPageLength;
+      gate.Held = built;
       TStringCollection titles;
       LoadCatalogueTitles(std::move(file), plan.Plan, FirstPageLength, titles, "test");
       std::size_t page = std::min(model.size(), FirstPageLength);
@@ -145,10 +147,10 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
                   std::vector<std::string>(model.begin(), model.begin() + page))
             << what;
       }
-      if (model.size() > FirstPageLength) {
+      if (built) {
         EXPECT_FALSE(titles.Complete()) << what;
+        gate.Release();
       }
-      gate.Release();
       // With all titles on the first page there is nothing left to build.
       if (model.size() <= FirstPageLength) {
         EXPECT_TRUE(titles.Complete()) << what;
