@@ -19,10 +19,10 @@
 
 #include "catalogue/catalogue.h"
 #include "line_model.h"
-#include "runtime/console.h"
 #include "runtime/device_errors.h"
 #include "runtime/kept_stream.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST(TitleLoaderDeathTest, AFailedReadInTheBuildIsFatalWhenTheListIsWaitedFor) {
   for (auto [error, digits] : {std::pair{EACCES, "013"}, std::pair{EIO, "005"}}) {
     EXPECT_EXIT(
         {
-          Console::SetOutput(OpenAppendFile("console.log"));
+          ConsoleOutput::SetOutput(OpenAppendFile("console.log"));
           SetCriticalErrorHandler([](int) { return false; });
           auto file = std::make_unique<TGatedFile>("games.cat");
           file->FailWith = error;
