@@ -84,6 +84,22 @@ TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAnEndlessFileIsRead) {
   }
 }
 
+// A launch's scan is a read like any other: with the catalogue turned into
+// an endless file after the list was made, F10 still ends the launcher.
+TEST_F(TCatalogueReads, F10EndsTheLauncherDuringALaunchsEndlessScan) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(3);
+  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForText("Title 00", 2)) << Pty->ScreenText();
+  ASSERT_EQ(std::remove("games.cat"), 0);
+  ASSERT_EQ(symlink("/dev/zero", "games.cat"), 0);
+  Pty->Send(KeyEnter);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(Pty->Exited());
+  ExitWithF10();
+}
+
 // The list is one reading of the catalogue: rewritten while the rest of the
 // list is read, the catalogue is read again, and once the list is needed
 // whole it shows the new file, and what is focused is what Enter runs.
