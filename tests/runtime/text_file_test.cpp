@@ -134,7 +134,9 @@ TEST(TextFileDeathTest, APipedStandardInputPastOneChunkIsKeptExactly) {
   WriteFile("input", input);
   EXPECT_EXIT(
       {
-        FILE* pipe = popen("cat input", "r");
+        // Written 1000 bytes at a time, so that the reads do not end on the
+        // chunk's end.
+        FILE* pipe = popen("dd if=input bs=1000 status=none", "r");
         if (pipe == nullptr || dup2(fileno(pipe), STDIN_FILENO) < 0) _exit(2);
         TTextFile file;
         file.Assign("");
