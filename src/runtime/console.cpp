@@ -58,6 +58,10 @@ void SetWriter(TWriter writer) {
   Writer = writer;
 }
 
+bool HasWriter() {
+  return Writer != nullptr;
+}
+
 void SetOutput(int fd) {
   OutputFd = fd;
   Writer = fd >= 0 ? WriteToOutput : nullptr;

@@ -16,6 +16,8 @@ using TWriter = bool (*)(std::string_view bytes);
 /// Console text goes through `writer` (the terminal layer installs the
 /// tty's).
 void SetWriter(TWriter writer);
+/// True once console text goes somewhere (a writer or a descriptor).
+bool HasWriter();
 /// Console text goes to a plain descriptor (a file, a pipe); -1: nowhere.
 void SetOutput(int fd);
 /// The terminal's character set and colours (UTF-8 and sixteen colours

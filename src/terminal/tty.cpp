@@ -184,6 +184,7 @@ bool TTty::Entered() {
 }
 
 bool TTty::Send(std::string_view bytes) {
+  TStopSignalsHeld held;
   ConsoleWroteLast = 1;
   return WriteFully(TtyFd, bytes);
 }
@@ -223,6 +224,7 @@ bool TTty::Read(std::string& bytes) {
 
 bool TTty::Write(std::string_view bytes) {
   if (bytes.empty()) return true;
+  TStopSignalsHeld held;
   ConsoleWroteLast = 0;
   if (OriginPending) {
     OriginPending = 0;
