@@ -105,6 +105,8 @@ class TPtyHarness {
   /// bytes of the harness's own, so that the program's next write finds no
   /// room.
   void StallOutput();
+  /// The terminal reads again after StallOutput (the filler first).
+  void ResumeOutput() { Reading = true; }
 
  private:
   void Start(const TPtyOptions& options);

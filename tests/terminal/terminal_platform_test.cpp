@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
 #include "pty_harness.h"
@@ -147,6 +148,29 @@ TEST_F(TProbeSession, StopSignalGivesTheTerminalBackAndTakesItAgain) {
   })) << Pty.ScreenText();
   Pty.Signal(SIGCONT);
   ExpectRaw();
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+}
+
+// A continue that comes while a stop hands the terminal back waits for the
+// stop's take-back to end, and does not take the terminal a second time:
+// the program runs on in its own modes. The stalled terminal holds the
+// hand-back half-written while the continue arrives.
+TEST_F(TProbeSession, AContinueDuringAStopsHandBackLeavesTheTerminalTakenOnce) {
+  Pty.StallOutput();
+  Pty.Signal(SIGTSTP);
+  poll(nullptr, 0, 200);
+  Pty.Signal(SIGCONT);
+  poll(nullptr, 0, 100);
+  std::size_t before = Pty.Output().size();
+  Pty.ResumeOutput();
+  Pty.Send("x");
+  ASSERT_TRUE(Pty.WaitForText("KEY 2D78", 4)) << Pty.ScreenText();
+  ExpectRaw();
+  std::string after = Pty.Output().substr(before);
+  std::size_t takeOver = after.find("\x1b[?1000h");
+  EXPECT_NE(takeOver, std::string::npos);
+  EXPECT_EQ(after.find("\x1b[?1000h", takeOver + 1), std::string::npos) << "taken once";
   Pty.Send("q");
   ASSERT_TRUE(Pty.WaitForExit());
 }
