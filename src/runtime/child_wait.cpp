@@ -58,12 +58,13 @@ void SetWaitedChild(pid_t child) {
   WaitedChild = child;
 }
 
-void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child), void* context) {
+void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child, int stopSignal),
+                  void* context) {
   siginfo_t change;
   while (NextChange(child, change) && change.si_code == CLD_STOPPED) {
     if (!StillStopped(child)) continue;
     if (stopped != nullptr)
-      stopped(context, child);
+      stopped(context, child, change.si_status);
     else
       ContinueChild(child);
   }

@@ -48,7 +48,9 @@ void Catch(int signalNumber, void (*handler)(int), bool writes) {
 // calls would stop the launcher.
 void OnEnd(int signalNumber) {
   if (EndWaitedChild(signalNumber) != NoChild) {
-    TTty::TakeForeground();
+    // Without the foreground every terminal call would stop the launcher:
+    // the terminal is not its own any more, and the end goes on without it.
+    if (!TTty::TakeForeground()) _exit(128 + signalNumber);
     TTty::RestoreModes();
   }
   RunExitHandlers();
@@ -61,8 +63,9 @@ void OnEnd(int signalNumber) {
 std::atomic<int> StoppedEntered{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// A terminal that refuses raw mode has gone, as when it hangs up.
 void TakeBack() {
-  if (StoppedEntered.exchange(0) != 0) TTty::Enter(false);
+  if (StoppedEntered.exchange(0) != 0 && !TTty::Enter(false)) Terminate(errno);
   // Whatever was printed while stopped is painted over, but never while a
   // child has the terminal.
   if (TTty::Entered()) Report('C');

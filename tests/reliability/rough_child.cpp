@@ -5,7 +5,9 @@
 // terminal draws or what its keys send), "stop" and "tstp" (stop themselves
 // with SIGSTOP or SIGTSTP), "foreground" (makes a process group of its own
 // the terminal's foreground and leaves it so), "fg-stop" (the same, then
-// stops with SIGTSTP), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
+// stops with SIGTSTP), "bg-read" (moves to a process group of its own
+// outside the foreground, so that its read stops it with SIGTTIN until it
+// is given the foreground), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
 // modes), and anything else just ends. First it writes its pid to child.pid
 // in the current directory, appends to the file named by CHILD_LOG what it
 // was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   WritePid();
   Append(how + TerminalModes() + " fds=" + OpenDescriptors() + "\n");
   if (how == "foreground" || how == "fg-stop") TakeForeground();
+  if (how == "bg-read") setpgid(0, 0);
   if (how == "stubborn") {
     signal(SIGTERM, SIG_IGN);
     signal(SIGHUP, SIG_IGN);

@@ -43,14 +43,14 @@ bool Reaped(pid_t child) {
 
 int Stops = 0;
 
-void CountAndContinue(void*, pid_t child) {
+void CountAndContinue(void*, pid_t child, int) {
   ++Stops;
   ContinueChild(child);
 }
 
 TEST(ChildWait, EachStopIsPassedOnAndTheWaitGoesOnUntilTheEnd) {
-  for (void (*stopped)(void*, pid_t) :
-       {CountAndContinue, static_cast<void (*)(void*, pid_t)>(nullptr)}) {
+  for (void (*stopped)(void*, pid_t, int) :
+       {CountAndContinue, static_cast<void (*)(void*, pid_t, int)>(nullptr)}) {
     Stops = 0;
     pid_t child = Fork([](const auto& ready) {
       ready();
