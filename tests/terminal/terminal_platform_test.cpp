@@ -113,6 +113,25 @@ TEST_F(TProbeSession, RowPromptRetriesOnEnterFailsOnEscAndPutsTheRowBack) {
   }
 }
 
+// A resize during the prompt, wider and taller: the prompt moves to the new
+// bottom row, and the row put back afterwards is that one as drawn at the
+// new size.
+TEST_F(TProbeSession, RowPromptFollowsAResize) {
+  Pty.Send("e");
+  ASSERT_TRUE(Pty.WaitForText("ASK", 24)) << Pty.ScreenText();
+  Pty.Resize(120, 30);
+  ASSERT_TRUE(Pty.WaitForText("ASK", 29)) << Pty.ScreenText();
+  EXPECT_EQ(Pty.Cell(0, 29).Bg, 1);
+  EXPECT_EQ(Pty.RowText(24), std::string(120, ' '));
+  Pty.Send("\x1b");
+  ASSERT_TRUE(Pty.WaitForText("RETRY 0", 6)) << Pty.ScreenText();
+  EXPECT_EQ(Pty.RowText(29), std::string(120, ' '));
+  EXPECT_EQ(Pty.Cell(0, 29).Bg, 0);
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+  EXPECT_EQ(Pty.ExitStatus(), 0);
+}
+
 TEST_F(TProbeSession, SigtermAndHangupGiveTheTerminalBack) {
   Pty.Signal(SIGTERM);
   ASSERT_TRUE(Pty.WaitForExit());
