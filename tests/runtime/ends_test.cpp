@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "fake_signal_safe_clock.h"
 #include "runtime/console.h"
 #include "temp_dir.h"
 
@@ -83,6 +84,17 @@ TEST_F(EndsDeathTest, ASecondEndOnAnotherThreadWaitsForTheFirst) {
   ASSERT_NE(report, std::string::npos) << out;
   EXPECT_LT(out.find("last "), report) << out;
   EXPECT_EQ(out.find("Runtime error", report + 1), std::string::npos) << out;
+}
+
+TEST_F(EndsDeathTest, TheEndsWritesAreBoundOneSecondAfterTheHandlersBegin) {
+  EXPECT_EXIT(
+      {
+        TFakeSignalSafeClock clock(5000);
+        bool before = EndWritesDeadlineMs() == 0;
+        RunExitHandlers();
+        _exit(before && EndWritesDeadlineMs() == 6000 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EndsDeathTest, ABrokenConsoleDoesNotRecurseAndKeepsTheFirstNumber) {
