@@ -152,8 +152,8 @@ TEST_F(TGameProcess, AGameReadingFromItsOwnBackgroundGroupGetsTheForeground) {
   }
 }
 
-// SIGTERM and SIGHUP while a game runs reach the game; one that ignores
-// them is killed. The launcher ends with the signal's status, terminal
+// SIGTERM and SIGHUP while a game runs reach the game as themselves; one
+// that ignores them is killed. The launcher ends with the signal's status, terminal
 // given back, and leaves no game behind (the shell stays, and with it the
 // terminal, whose hang-up would end the game all the same).
 TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
@@ -169,11 +169,16 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
     ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
     ASSERT_NO_FATAL_FAILURE(Launch(c.How));
     pid_t game = PidIn("child.pid");
+    std::size_t logged = Log("child.log").size();
     std::size_t before = Pty->Output().size();
     kill(PidIn("job.pid"), c.Signal);
     std::string ended = "JOB ENDED " + std::to_string(128 + c.Signal);
     ASSERT_TRUE(WaitForOutput(ended, before)) << c.How << "\n" << Pty->ScreenText();
     EXPECT_TRUE(GoneWithin3s(game)) << c.How << " " << c.Signal;
+    if (c.How != "stubborn") {
+      EXPECT_EQ(Log("child.log").substr(logged), "ended by " + std::to_string(c.Signal) + "\n")
+          << c.How;
+    }
     ExpectGivenBack();
     Pty->Send("\r");
     ASSERT_TRUE(Pty->WaitForExit());

@@ -10,7 +10,7 @@
 // is given the foreground), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
 // modes), and anything else just ends. First it writes its pid to child.pid
 // in the current directory, appends to the file named by CHILD_LOG what it
-// was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows
+// was given (and later "ended by <signal>" when SIGTERM or SIGHUP ends it), "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows
 // "CHILD <how> READY" and reads one line from the terminal, so that a test
 // can look at the terminal while it runs; an interrupt ends it there. One
 // that stopped shows "CHILD <how> CONTINUED" when it goes on and reads one
@@ -34,6 +34,21 @@ void Append(const std::string& text) {
   if (log < 0) return;
   [[maybe_unused]] ssize_t n = write(log, text.data(), text.size());
   close(log);
+}
+
+// Logs the end signal, then ends by it.
+void EndedBy(int signalNumber) {
+  const char* name = std::getenv("CHILD_LOG");
+  int log = name != nullptr ? open(name, O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
+  char line[16] = "ended by ";
+  std::size_t length = 9;
+  if (signalNumber >= 10) line[length++] = static_cast<char>('0' + signalNumber / 10);
+  line[length++] = static_cast<char>('0' + signalNumber % 10);
+  line[length++] = '\n';
+  [[maybe_unused]] ssize_t n = write(log, line, length);
+  close(log);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
 }
 
 void WritePid() {
@@ -89,6 +104,8 @@ std::string TerminalModes() {
 int main(int argc, char** argv) {
   std::string how = argc > 1 ? argv[1] : "";
   WritePid();
+  signal(SIGTERM, EndedBy);
+  signal(SIGHUP, EndedBy);
   Append(how + TerminalModes() + " fds=" + OpenDescriptors() + "\n");
   if (how == "foreground" || how == "fg-stop") TakeForeground();
   if (how == "bg-read") setpgid(0, 0);
