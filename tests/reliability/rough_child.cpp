@@ -7,10 +7,11 @@
 // the terminal's foreground and leaves it so), "fg-stop" (the same, then
 // stops with SIGTSTP), "bg-read" (moves to a process group of its own
 // outside the foreground, so that its read stops it with SIGTTIN until it
-// is given the foreground), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
-// modes), and anything else just ends. First it writes its pid to child.pid
-// in the current directory, appends to the file named by CHILD_LOG what it
-// was given (and later "ended by <signal>" when SIGTERM or SIGHUP ends it), "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows
+// is given the foreground), "stubborn" (ignores SIGTERM and SIGHUP and sets
+// raw modes), and anything else just ends. First it writes its pid to
+// child.pid in the current directory, appends to the file named by
+// CHILD_LOG what it was given, "<how> icanon=N echo=N isig=N fds=<open fds
+// above 2>" (and "ended by <signal>" when SIGTERM or SIGHUP ends it), shows
 // "CHILD <how> READY" and reads one line from the terminal, so that a test
 // can look at the terminal while it runs; an interrupt ends it there. One
 // that stopped shows "CHILD <how> CONTINUED" when it goes on and reads one
