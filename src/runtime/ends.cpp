@@ -67,7 +67,7 @@ void WriteReport(int number, std::string_view where) {
   line[length++] = '.';
   // Before the terminal is set up the console goes nowhere: standard error
   // has the report then.
-  if (!Console::HasWriter()) {
+  if (!Console::HasSink()) {
     line[length++] = '\n';
     [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line, length);
     return;

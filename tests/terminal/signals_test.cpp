@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "runtime/console.h"
+#include "terminal/console_output.h"
 #include "runtime/ends.h"
 #include "temp_dir.h"
 
@@ -28,7 +29,7 @@ TEST(SignalsDeathTest, AnEndSignalDuringTheExitHandlersWaitsForThem) {
   TTempDir directory;
   EXPECT_EXIT(
       {
-        Console::SetOutput(OpenAppendFile("console.log"));
+        ConsoleOutput::SetOutput(OpenAppendFile("console.log"));
         InstallSignalHandlers();
         AtExit(TermedMidway);
         std::thread idle([] {
