@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "runtime/console.h"
-#include "terminal/console_output.h"
 #include "runtime/ends.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
