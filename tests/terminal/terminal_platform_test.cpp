@@ -194,6 +194,30 @@ TEST_F(TProbeSession, AContinueDuringAStopsHandBackLeavesTheTerminalTakenOnce) {
   ASSERT_TRUE(Pty.WaitForExit());
 }
 
+// A stop that comes while a picture waits for room on a stalled terminal
+// waits for the picture: its hand-back comes after the whole picture (the
+// repaint after a resize), not into it.
+TEST_F(TProbeSession, AStopDuringAPictureComesAfterThePicture) {
+  Pty.StallOutput();
+  Pty.Resize(100, 30);
+  poll(nullptr, 0, 200);
+  Pty.Signal(SIGTSTP);
+  poll(nullptr, 0, 100);
+  std::size_t before = Pty.Output().size();
+  Pty.ResumeOutput();
+  ASSERT_TRUE(Pty.WaitUntil([&] {
+    return Pty.Output().find("\x1b[?1000h", before) != std::string::npos &&
+           Pty.RowText(28).find("END") != std::string::npos;
+  })) << Pty.ScreenText();
+  std::string after = Pty.Output().substr(before);
+  std::size_t handBack = after.find("\x1b[?1000l");
+  ASSERT_NE(handBack, std::string::npos);
+  EXPECT_LT(after.find("END"), handBack);
+  ExpectRaw();
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+}
+
 // Without a controlling terminal the program says so in one line and ends.
 TEST(TerminalProbe, NoTerminalIsOneLineOnStandardErrorAndStatusOne) {
   TNoTerminalRun run = RunWithoutTerminal(PROBE_PATH);

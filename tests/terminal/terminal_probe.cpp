@@ -63,13 +63,15 @@ void Show(TPlatform& platform, const TEvent& event) {
   }
 }
 
-// The picture, drawn on a blank screen of any size.
+// The picture, drawn on a blank screen of any size; "END" at the end of
+// the row above the bottom one is the last text a whole picture sends.
 void Draw(TScreenBuffer& screen) {
   for (int y = 0; y < screen.Height(); ++y)
     for (int x = 0; x < screen.Width(); ++x) screen.Put(x, y, TCell{' ', 0x07});
   Text(screen, 0, 0, "PROBE", 0x1F);
   Text(screen, 0, 1, "\xB3\xB0\xFE\xCD", 0x4E);
   Text(screen, 0, 2, "READY", 0x70);
+  Text(screen, screen.Width() - 3, screen.Height() - 2, "END", 0x70);
 }
 
 }  // namespace
