@@ -49,7 +49,8 @@ void Catch(int signalNumber, void (*handler)(int), bool writes) {
 void OnEnd(int signalNumber) {
   if (EndWaitedChild(signalNumber) != NoChild) {
     // Without the foreground every terminal call would stop the launcher:
-    // the terminal is not its own any more, and the end goes on without it.
+    // the terminal is not its own any more, and the process ends without
+    // touching it.
     if (!TTty::TakeForeground()) _exit(128 + signalNumber);
     TTty::RestoreModes();
   }

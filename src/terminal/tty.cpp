@@ -182,7 +182,9 @@ bool TTty::SetForegroundGroup(pid_t group) {
 }
 
 void TTty::GiveForeground(pid_t group) {
-  if (!SetForegroundGroup(group)) Terminate(errno);
+  // EPERM: the group has gone meanwhile (a game killed while stopped), and
+  // the wait for it sees the end.
+  if (!SetForegroundGroup(group) && errno != EPERM) Terminate(errno);
 }
 
 bool TTty::TakeForeground() {

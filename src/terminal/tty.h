@@ -56,8 +56,9 @@ class TTty : public TTerminalIo {
   /// Makes `group` the terminal's foreground process group, also from
   /// outside the foreground; false (errno set) when the terminal refuses.
   static bool SetForegroundGroup(pid_t group);
-  /// SetForegroundGroup for a child's process group; a refusal means the
-  /// terminal has gone and ends the process with the error's number.
+  /// SetForegroundGroup for a child's process group; a refusal other than
+  /// for a group that has gone means the terminal has gone and ends the
+  /// process with the error's number.
   static void GiveForeground(pid_t group);
   /// Makes the program's own process group the foreground again (a child
   /// may have left its own there); false (errno set) when it cannot.
