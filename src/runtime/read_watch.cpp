@@ -1,9 +1,9 @@
 #include "runtime/read_watch.h"
 
-#include <poll.h>
-
 #include <atomic>
 #include <thread>
+
+#include "runtime/monotonic_time.h"
 
 namespace {
 
@@ -39,6 +39,6 @@ void WatchUntilReadable(int fd) {
     pollfd ready = {fd, POLLIN, 0};
     // Any answer but a time-out (input, an end, an error) lets the read
     // itself report it.
-    if (::poll(&ready, 1, WatchEveryMs) != 0) return;
+    if (PollOnClock(&ready, 1, WatchEveryMs) != 0) return;
   }
 }
