@@ -169,8 +169,9 @@ struct TFirstPass {
   bool CtrlZ = false;
 };
 
-void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, TFirstPass& out) {
-  TShareReader reader(source, share, plan.BlockSize, TRetry());
+void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, TRetry retry,
+                        TFirstPass& out) {
+  TShareReader reader(source, share, plan.BlockSize, retry);
   std::size_t titles = 0;
   auto onTitle = [&](std::string_view title) {
     out.Page.Offer(title);
@@ -185,19 +186,19 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
 
 // The first pass over shares on several threads; the shares after the first
 // Ctrl-Z do not count.
-TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page) {
+TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, TRetry retry) {
   long long size = source.Size();
   unsigned count = size < 0 ? 1 : ThreadsFor(plan, static_cast<std::uint64_t>(size));
   TFirstPass whole(page);
   std::vector<TShare> shares = SplitShares(source, static_cast<std::uint64_t>(std::max(size, 0ll)),
-                                           count, ToTheEnd, TRetry(), whole.Error);
+                                           count, ToTheEnd, retry, whole.Error);
   if (whole.Error != 0) return whole;
   std::vector<TFirstPass> parts(shares.size(), TFirstPass(page));
   RunWorkers(
       count, [](unsigned) {},
       [&](unsigned worker, unsigned workers) {
         for (std::size_t i = worker; i < shares.size(); i += workers)
-          ReadFirstPassShare(source, shares[i], plan, parts[i]);
+          ReadFirstPassShare(source, shares[i], plan, retry, parts[i]);
       },
       plan.StartThread);
   for (TFirstPass& part : parts) {
@@ -308,7 +309,7 @@ class TTitleLoad : public TStringCollection::TBuildControl,
     for (;; first.reset()) {
       if (!first) {
         Source->NoteVersion();
-        first = FirstPass(*Source, Plan, Page);
+        first = FirstPass(*Source, Plan, Page, retry);
         if (first->Error != 0) return Titles.FailBuild(first->Error, Where);
       }
       int error = 0;
@@ -346,7 +347,8 @@ void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan
   source->NoteVersion();
   TFirstPass first(page);
   for (;;) {
-    first = FirstPass(*source, plan, page);
+    // Device errors are asked about here, once the pass has stopped.
+    first = FirstPass(*source, plan, page, TRetry());
     if (first.Error == 0) break;
     if (!RetryAfterError(first.Error)) FatalError(first.Error, where);
   }
