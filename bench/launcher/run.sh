@@ -32,7 +32,7 @@ for lines in "${sizes[@]}"; do
   page_title=$(sorted | sed -n 42p | cut -c1-37)
   last_title=$(sorted | tail -1 | cut -c1-37)
 
-  floor=$(sorted | awk '{ bytes += length($0) } END { print bytes + 4 * NR }')
+  floor=$(sorted | awk '{ bytes += length($0) } END { printf "%d\n", bytes + 4 * NR }')
 
   page=() page2=() down=() full=() full2=() rss=() peak=() esc=() sort=()
   for _ in 1 2 3 4 5; do
