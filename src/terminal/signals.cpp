@@ -34,11 +34,12 @@ void Catch(int signalNumber, void (*handler)(int), const sigset_t* alsoBlocked =
 // A game that runs gets the signal first and is waited for a bounded time;
 // one that had to be ended may have left the terminal in modes of its own,
 // and its process group in the foreground, where the end's own terminal
-// calls would stop the launcher.
+// calls would stop the launcher. Once it is gone the terminal is taken back
+// as after any game, so that the hand-back of the end finds it whole.
 void OnEnd(int signalNumber) {
-  if (EndWaitedChild(signalNumber) != NoChild) {
+  if (EndWaitedChild(signalNumber) != NoChild || TTty::HandedOver()) {
     TTty::TakeForeground();
-    TTty::RestoreModes();
+    TTty::Enter(true);
   }
   RunExitHandlers();
   _exit(128 + signalNumber);

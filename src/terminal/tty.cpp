@@ -27,12 +27,17 @@ volatile sig_atomic_t IsEntered = 0;
 volatile sig_atomic_t ConsoleWroteLast = 0;
 // Set by a take-over until the next picture has switched origin mode off.
 volatile sig_atomic_t OriginPending = 0;
-volatile sig_atomic_t MetaSaved = 0;
+// Set from a hand-over to a child until the next take-over: the terminal is
+// the child's, in its modes.
+volatile sig_atomic_t IsHandedOver = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
 // what a child left; then come the launcher's own modes.
 constexpr std::string_view TakeOver =
-    "\x1b[?1047l"         // the main screen, the cursor where it was
+    // The main screen, cleared nowhere and the cursor where it was: 1047
+    // clears urxvt's main screen in the current background, and 1049 homes
+    // the cursor in xterm, urxvt and VTE when the main screen is shown.
+    "\x1b[?47l"
     "\x1b[=0u\x1b[>4;0m"  // the kitty keyboard protocol and modifyOtherKeys off
     // The scroll margins the whole screen; the reset homes the cursor, so it
     // is saved around it (ESC 7, ESC 8): the launch echo goes where the child
@@ -41,19 +46,18 @@ constexpr std::string_view TakeOver =
     // Insert mode off, G0 and G1 ASCII with G0 shifted in (after the restore,
     // which brings back the saved sets), a normal screen.
     "\x1b[4l\x1b(B\x1b)B\x0f\x1b[?5l"
-    // Autowrap, mouse tracking, meta sends escape and bracketed paste.
-    "\x1b[?7h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?2004h";
-// The user's meta-sends-escape, saved once, at the first take-over: every
-// hand-back restores it, and a restore lost in a flushed output queue (an
-// interrupt key typed while a child runs) cannot make the launcher's own
-// setting the one saved.
-constexpr std::string_view SaveMeta = "\x1b[?1036s";
+    // Normal cursor keys and keypad, no focus reports, and every mouse mode
+    // and encoding off, so that only the launcher's own follow.
+    "\x1b[?1l\x1b>\x1b[?1004l\x1b[?9;1000;1001;1002;1003;1005;1006;1015;1016l"
+    // Autowrap, mouse tracking and bracketed paste.
+    "\x1b[?7h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 // Origin mode goes off with the first picture after a take-over: the switch
 // homes the cursor, which only the picture's own moves may do.
 constexpr std::string_view OriginOff = "\x1b[?6l";
-constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036r";
-// At an end or a stop, after the move below the picture.
-constexpr std::string_view Defaults = "\x1b(B\x0f\x1b[?25h";
+constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// What a program started from the shell finds: the default colours, G0 and
+// G1 ASCII with G0 shifted in, a visible cursor.
+constexpr std::string_view ShellDefaults = "\x1b[0m\x1b(B\x1b)B\x0f\x1b[?25h";
 constexpr std::string_view HideCursor = "\x1b[?25l";
 
 termios RawModes() {
@@ -125,13 +129,12 @@ void TTty::Enter(bool hideCursor) {
   termios raw = RawModes();
   tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
   // One write, built without allocating: it runs in the continue handler.
-  char bytes[SaveMeta.size() + TakeOver.size() + HideCursor.size()];
-  std::size_t length = MetaSaved ? 0 : SaveMeta.copy(bytes, sizeof bytes);
-  length += TakeOver.copy(bytes + length, sizeof bytes - length);
+  char bytes[TakeOver.size() + HideCursor.size()];
+  std::size_t length = TakeOver.copy(bytes, sizeof bytes);
   if (hideCursor) length += HideCursor.copy(bytes + length, sizeof bytes - length);
-  MetaSaved = 1;
   WriteFully(TtyFd, std::string_view(bytes, length));
   OriginPending = 1;
+  IsHandedOver = 0;
   IsEntered = 1;
 }
 
@@ -143,8 +146,13 @@ void TTty::Leave() {
   tcsetattr(TtyFd, sent ? TCSADRAIN : TCSANOW, &Original);
 }
 
-void TTty::RestoreModes() {
-  tcsetattr(TtyFd, TCSANOW, &Original);
+void TTty::HandOver() {
+  if (!IsEntered) return;
+  WriteFully(TtyFd, ShellDefaults);
+  // The child writes where it likes: console text no longer ends the output.
+  ConsoleWroteLast = 0;
+  Leave();
+  IsHandedOver = 1;
 }
 
 pid_t TTty::ForegroundGroup() {
@@ -168,19 +176,23 @@ void TTty::TakeForeground() {
 }
 
 void TTty::HandBack() {
-  if (!IsEntered) return;
+  if (!IsEntered && !IsHandedOver) return;
   char bytes[64];
   // The default colours come first, so that the line scrolled in is blank
   // in them.
-  std::size_t length = std::string_view("\x1b[0m").copy(bytes, sizeof bytes);
+  std::size_t length = ShellDefaults.copy(bytes, sizeof bytes);
   if (!ConsoleWroteLast) length += BelowThePicture(bytes + length, sizeof bytes - length);
-  length += Defaults.copy(bytes + length, sizeof bytes - length);
   WriteFully(TtyFd, std::string_view(bytes, length));
+  // A child's modes stay its own.
   Leave();
 }
 
 bool TTty::Entered() {
   return IsEntered != 0;
+}
+
+bool TTty::HandedOver() {
+  return IsHandedOver != 0;
 }
 
 bool TTty::Send(std::string_view bytes) {

@@ -40,7 +40,7 @@ class TBadChild : public TLauncherRun {
     EXPECT_TRUE(modes.c_lflag & ICANON) << how;
     EXPECT_TRUE(modes.c_lflag & ECHO) << how;
     EXPECT_FALSE(Pty->MouseTracking()) << how;
-    EXPECT_FALSE(Pty->PrivateMode(1036)) << how;
+    ExpectAsFromTheShell();
   }
 };
 

@@ -72,8 +72,7 @@ void TLauncherRun::ExpectOwnModes() const {
   EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
   EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
   EXPECT_FALSE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036, 2004})
-    EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
+  for (int mode : {1000, 1002, 1006, 2004}) EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
 }
 
 void TLauncherRun::ExpectGivenBack() const {
@@ -82,8 +81,20 @@ void TLauncherRun::ExpectGivenBack() const {
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ISIG);
   EXPECT_TRUE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036, 2004})
-    EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+  for (int mode : {1000, 1002, 1006, 2004}) EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+  ExpectAsFromTheShell();
+}
+
+void TLauncherRun::ExpectAsFromTheShell() const {
+  EXPECT_EQ(Pty->SendsForUp(), "\x1b[A") << "normal cursor keys";
+  EXPECT_EQ(Pty->SendsForKeypad1(), "1") << "numeric keypad";
+  EXPECT_EQ(Pty->MouseMode(), 0) << "no mouse reports";
+  EXPECT_EQ(Pty->SendsForFocusIn(), "") << "no focus reports";
+  EXPECT_TRUE(Pty->CursorVisible());
+  EXPECT_TRUE(Pty->DefaultPen());
+  EXPECT_EQ(Pty->GlyphOf("q"), U'q') << "G0 ASCII";
+  EXPECT_EQ(Pty->GlyphOf("\x0eq"), U'q') << "G1 ASCII";
+  EXPECT_EQ(Pty->Output().find("\x1b[?1036"), std::string::npos) << "meta-sends-escape touched";
 }
 
 void TLauncherRun::ExitWithF10() {

@@ -6,13 +6,14 @@
 // with SIGSTOP or SIGTSTP), "foreground" (makes a process group of its own
 // the terminal's foreground and leaves it so), "fg-stop" (the same, then
 // stops with SIGTSTP), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
-// modes), and anything else just ends. First it writes its pid to child.pid
-// in the current directory, appends to the file named by CHILD_LOG what it
-// was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows
-// "CHILD <how> READY" and reads one line from the terminal, so that a test
-// can look at the terminal while it runs; an interrupt ends it there. One
-// that stopped shows "CHILD <how> CONTINUED" when it goes on and reads one
-// more line before it ends.
+// modes), "keys" (sets, before it shows it is ready, every mode that changes
+// what the keys and the mouse send, the alternate screen, DEC line drawing in
+// G1, a pen of its own and a hidden cursor), and anything else just ends. First it writes its pid
+// to child.pid in the current directory, appends to the file named by CHILD_LOG what it was given,
+// "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows "CHILD <how> READY" and reads one
+// line from the terminal, so that a test can look at the terminal while it runs; an interrupt ends
+// it there. One that stopped shows "CHILD <how> CONTINUED" when it goes on and reads one more line
+// before it ends.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
     signal(SIGTERM, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
     SetRawModes();
+  }
+  if (how == "keys") {
+    // Application cursor keys and keypad, any-motion mouse reports in the
+    // X10, UTF-8, urxvt and SGR-pixel encodings, focus reports.
+    Show("\x1b[?1h\x1b=\x1b[?9h\x1b[?1001h\x1b[?1003h\x1b[?1005h\x1b[?1015h\x1b[?1016h\x1b[?1004h");
+    Show("\x1b[?1049h\x1b)0\x1b[1;31;44m\x1b[?25l");
   }
   Show("CHILD " + how + " READY\r\n");
   char line[256];
