@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/terminal_kind.h"
+#include "terminal/control_sequences.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_kind.h"
 #include "terminal/tty_write.h"
 
 namespace {
@@ -33,32 +34,32 @@ volatile sig_atomic_t IsHandedOver = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
 // what a child left; then come the launcher's own modes.
-constexpr std::string_view TakeOver =
-    // The main screen, cleared nowhere and the cursor where it was: 1047
-    // clears urxvt's main screen in the current background, and 1049 homes
-    // the cursor in xterm, urxvt and VTE when the main screen is shown.
-    "\x1b[?47l"
-    "\x1b[=0u\x1b[>4;0m"  // the kitty keyboard protocol and modifyOtherKeys off
+constexpr std::string_view TakeOver = Vt::Join<
+    // The main screen, cleared nowhere and the cursor where it was; the kitty
+    // keyboard protocol and modifyOtherKeys off.
+    Vt::MainScreen, Vt::KittyKeysOff, Vt::ModifyOtherKeysOff,
     // The scroll margins the whole screen; the reset homes the cursor, so it
     // is saved around it (ESC 7, ESC 8): the launch echo goes where the child
     // left it.
-    "\0337\x1b[r\0338"
+    Vt::SaveCursor, Vt::FullScrollRegion, Vt::RestoreCursor,
     // Insert mode off, G0 and G1 ASCII with G0 shifted in (after the restore,
     // which brings back the saved sets), a normal screen.
-    "\x1b[4l\x1b(B\x1b)B\x0f\x1b[?5l"
+    Vt::InsertModeOff, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::NormalScreen,
     // Normal cursor keys and keypad, no focus reports, and every mouse mode
     // and encoding off, so that only the launcher's own follow.
-    "\x1b[?1l\x1b>\x1b[?1004l\x1b[?9;1000;1001;1002;1003;1005;1006;1015;1016l"
+    Vt::CursorKeysNormal, Vt::KeypadNumeric, Vt::FocusReportsOff, Vt::MouseModesOff,
     // Autowrap, mouse tracking and bracketed paste.
-    "\x1b[?7h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+    Vt::AutowrapOn, Vt::MousePressesOn, Vt::MouseDragsOn, Vt::MouseSgrOn, Vt::BracketedPasteOn>;
 // Origin mode goes off with the first picture after a take-over: the switch
 // homes the cursor, which only the picture's own moves may do.
-constexpr std::string_view OriginOff = "\x1b[?6l";
-constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view OriginOff = Vt::OriginModeOff;
+constexpr std::string_view ModesOff =
+    Vt::Join<Vt::BracketedPasteOff, Vt::MouseSgrOff, Vt::MouseDragsOff, Vt::MousePressesOff>;
 // What a program started from the shell finds: the default colours, G0 and
 // G1 ASCII with G0 shifted in, a visible cursor.
-constexpr std::string_view ShellDefaults = "\x1b[0m\x1b(B\x1b)B\x0f\x1b[?25h";
-constexpr std::string_view HideCursor = "\x1b[?25l";
+constexpr std::string_view ShellDefaults =
+    Vt::Join<Vt::ResetAttributes, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::ShowCursor>;
+constexpr std::string_view HideCursor = Vt::HideCursor;
 
 termios RawModes() {
   termios raw = Original;
@@ -82,12 +83,12 @@ TPoint SizeOf(int fd) {
 // screen, so the line feed scrolls it up by a line and brings in an empty
 // one. Allocates nothing: it runs in signal handlers.
 std::size_t BelowThePicture(char* out, std::size_t room) {
-  std::string_view start = "\x1b[";
-  std::string_view end = ";1H\r\n";
-  std::size_t length = start.copy(out, room);
+  static constexpr char ColumnOne[] = {';', '1', Vt::CursorPosition};
+  std::size_t length = Vt::Csi.copy(out, room);
   length =
       static_cast<std::size_t>(std::to_chars(out + length, out + room, SizeOf(TtyFd).Y).ptr - out);
-  return length + end.copy(out + length, room - length);
+  length += std::string_view(ColumnOne, sizeof ColumnOne).copy(out + length, room - length);
+  return length + Vt::NewLine.copy(out + length, room - length);
 }
 
 [[noreturn]] void NoTerminal(int errorNumber) {
