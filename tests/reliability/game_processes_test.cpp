@@ -9,8 +9,8 @@
 namespace {
 
 // The rough child's ways of running, in catalogue order.
-const std::vector<std::string> Games = {"stop",    "tstp", "foreground",
-                                        "fg-stop", "read", "stubborn"};
+const std::vector<std::string> Games = {"stop", "tstp",     "foreground", "fg-stop",
+                                        "read", "stubborn", "keys"};
 
 const std::vector<std::string> Alone = {LAUNCHER_PATH};
 const std::vector<std::string> UnderJobShell = {JOB_SHELL_PATH, LAUNCHER_PATH};
@@ -41,6 +41,17 @@ class TGameProcess : public TLauncherRun {
     Pty->Send("\r");
     ASSERT_TRUE(WaitForList(after)) << how << "\n" << Pty->ScreenText();
     ExpectOwnModes();
+  }
+
+  // What the launcher leaves the shell at an end or a stop, with the game
+  // stopped or gone: the shell's line `text` at column 1 of a line below
+  // the picture (written at the bottom, then scrolled up by its own line
+  // end), in the default colours, with a visible cursor below it.
+  void ExpectShellLineBelowThePicture(const std::string& text, const std::string& how) {
+    EXPECT_EQ(Pty->RowText(23).rfind(text, 0), 0u) << how << "\n" << Pty->ScreenText();
+    EXPECT_TRUE(Pty->Cell(0, 23).DefaultColours) << how;
+    EXPECT_TRUE(Pty->CursorVisible()) << how;
+    EXPECT_EQ(Pty->CursorY(), 24) << how;
   }
 
   // True once no process has the pid, within 3 s.
@@ -80,7 +91,7 @@ TEST_F(TGameProcess, UnderAJobShellTheLauncherStopsWithTheGameAndContinuesIt) {
     bool SaysContinued;
   } cases[] = {
       {"stop", "\r", true},    {"tstp", "\r", true},          {"fg-stop", "\r", true},
-      {"read", "\x1a", false}, {"foreground", "\x1a", false},
+      {"read", "\x1a", false}, {"foreground", "\x1a", false}, {"keys", "\x1a", false},
   };
   ASSERT_NO_FATAL_FAILURE(Browse(UnderJobShell));
   for (const TCase& c : cases) {
@@ -88,7 +99,9 @@ TEST_F(TGameProcess, UnderAJobShellTheLauncherStopsWithTheGameAndContinuesIt) {
     std::size_t before = Pty->Output().size();
     Pty->Send(c.Stop);
     ASSERT_TRUE(WaitForOutput("JOB STOPPED", before)) << c.How << "\n" << Pty->ScreenText();
-    ExpectGivenBack();
+    ExpectShellLineBelowThePicture("JOB STOPPED", c.How);
+    // The stopped game's own modes stay its own.
+    if (c.How != "keys") ExpectGivenBack();
     std::size_t stopped = Pty->Output().size();
     Pty->Send("\r");  // the shell's fg
     if (c.SaysContinued) {
@@ -114,18 +127,17 @@ TEST_F(TGameProcess, TheLauncherTakesTheForegroundBackFromAGame) {
 }
 
 // SIGTERM and SIGHUP while a game runs reach the game; one that ignores
-// them is killed. The launcher ends with the signal's status, terminal
-// given back, and leaves no game behind (the shell stays, and with it the
+// them is killed. The launcher ends with the signal's status, the terminal
+// reset from what the game left and given back whole below the picture, and
+// leaves no game behind (the shell stays, and with it the
 // terminal, whose hang-up would end the game all the same).
 TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
   struct TCase {
     int Signal;
     std::string How;
-  } cases[] = {{SIGTERM, "read"},
-               {SIGHUP, "read"},
-               {SIGTERM, "foreground"},
-               {SIGTERM, "stubborn"},
-               {SIGHUP, "stubborn"}};
+  } cases[] = {{SIGTERM, "read"},     {SIGHUP, "read"},     {SIGTERM, "foreground"},
+               {SIGTERM, "stubborn"}, {SIGHUP, "stubborn"}, {SIGTERM, "keys"},
+               {SIGHUP, "keys"}};
   for (const TCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
     ASSERT_NO_FATAL_FAILURE(Launch(c.How));
@@ -135,6 +147,7 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
     std::string ended = "JOB ENDED " + std::to_string(128 + c.Signal);
     ASSERT_TRUE(WaitForOutput(ended, before)) << c.How << "\n" << Pty->ScreenText();
     EXPECT_TRUE(GoneWithin3s(game)) << c.How << " " << c.Signal;
+    ExpectShellLineBelowThePicture(ended, c.How);
     ExpectGivenBack();
     Pty->Send("\r");
     ASSERT_TRUE(Pty->WaitForExit());

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <cstring>
 #include <filesystem>
 
 std::string SettingsText(std::string_view program, std::string_view arguments,
@@ -82,6 +83,13 @@ void TLauncherRun::ExpectGivenBack() const {
   EXPECT_TRUE(modes.c_lflag & ISIG);
   EXPECT_TRUE(modes.c_oflag & OPOST);
   for (int mode : {1000, 1002, 1006, 2004}) EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+  // All of them, as `stty -g` would tell.
+  termios start = Pty->StartModes();
+  EXPECT_EQ(modes.c_iflag, start.c_iflag);
+  EXPECT_EQ(modes.c_oflag, start.c_oflag);
+  EXPECT_EQ(modes.c_cflag, start.c_cflag);
+  EXPECT_EQ(modes.c_lflag, start.c_lflag);
+  EXPECT_EQ(std::memcmp(modes.c_cc, start.c_cc, sizeof modes.c_cc), 0);
   ExpectAsFromTheShell();
 }
 
@@ -113,7 +121,11 @@ pid_t TLauncherRun::PidIn(std::string_view name) const {
 }
 
 void TLauncherRun::StartRoughChild(int index, const std::string& how) {
+  std::size_t start = Pty->Output().size();
   for (int i = 0; i < index; ++i) Pty->Send(KeyDown);
   Pty->Send(KeyEnter);
-  ASSERT_TRUE(Pty->WaitForText("CHILD " + how + " READY")) << Pty->ScreenText();
+  // The screen may still show an earlier child's line.
+  std::string ready = "CHILD " + how + " READY";
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Output().find(ready, start) != std::string::npos; }))
+      << Pty->ScreenText();
 }

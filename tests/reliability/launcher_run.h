@@ -41,8 +41,9 @@ class TLauncherRun : public ::testing::Test {
 
   /// Raw input, no output processing, mouse tracking and bracketed paste.
   void ExpectOwnModes() const;
-  /// The terminal's line editing, echo and signals back, mouse tracking and
-  /// bracketed paste off, and the rest as from the shell.
+  /// The terminal's modes as they were at the start (line editing, echo and
+  /// signals back), mouse tracking and bracketed paste off, and the rest as
+  /// from the shell.
   void ExpectGivenBack() const;
   /// The terminal as a program started from the shell finds it, in the
   /// emulator's own state: normal cursor keys and keypad, no mouse or focus

@@ -149,6 +149,7 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   fcntl(Master, F_SETFD, FD_CLOEXEC);
   fcntl(Slave, F_SETFD, FD_CLOEXEC);
   fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
+  tcgetattr(Slave, &Initial);
 
   // Everything the child needs is prepared before fork.
   std::vector<std::string> env = MergedEnvironment(options.Env);

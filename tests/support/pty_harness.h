@@ -118,6 +118,8 @@ class TPtyHarness {
   const std::string& Output() const { return Received; }
   /// The pty's current modes (valid also after the program ended).
   termios Modes() const;
+  /// The pty's modes before the program started.
+  termios StartModes() const { return Initial; }
 
   /// Changes the terminal's size; the program gets SIGWINCH.
   void Resize(int cols, int rows);
@@ -150,6 +152,7 @@ class TPtyHarness {
   VTerm* Vt = nullptr;
   VTermScreen* VtScreen = nullptr;
   TPtyTermProps Props;
+  termios Initial{};
 };
 
 /// How a program ended that was started in a session of its own, with no
