@@ -60,8 +60,10 @@ void TakeBack() {
 
 void OnStop(int) {
   int saved = errno;
-  // While a child has the terminal it is not the launcher's to give back.
+  // While a child has the terminal its modes stay its own; the shell still
+  // gets its line below the picture, after the child's last output.
   StoppedEntered = TTty::Entered();
+  if (TTty::HandedOver()) AwaitWaitedChildStop();
   TTty::HandBack();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;

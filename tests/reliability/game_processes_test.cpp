@@ -43,17 +43,6 @@ class TGameProcess : public TLauncherRun {
     ExpectOwnModes();
   }
 
-  // What the launcher leaves the shell at an end or a stop, with the game
-  // stopped or gone: the shell's line `text` at column 1 of a line below
-  // the picture (written at the bottom, then scrolled up by its own line
-  // end), in the default colours, with a visible cursor below it.
-  void ExpectShellLineBelowThePicture(const std::string& text, const std::string& how) {
-    EXPECT_EQ(Pty->RowText(23).rfind(text, 0), 0u) << how << "\n" << Pty->ScreenText();
-    EXPECT_TRUE(Pty->Cell(0, 23).DefaultColours) << how;
-    EXPECT_TRUE(Pty->CursorVisible()) << how;
-    EXPECT_EQ(Pty->CursorY(), 24) << how;
-  }
-
   // True once no process has the pid, within 3 s.
   static bool GoneWithin3s(pid_t pid) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);

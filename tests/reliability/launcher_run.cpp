@@ -105,6 +105,14 @@ void TLauncherRun::ExpectAsFromTheShell() const {
   EXPECT_EQ(Pty->Output().find("\x1b[?1036"), std::string::npos) << "meta-sends-escape touched";
 }
 
+void TLauncherRun::ExpectShellLineBelowThePicture(const std::string& text,
+                                                  const std::string& when) const {
+  EXPECT_EQ(Pty->RowText(23).rfind(text, 0), 0u) << when << "\n" << Pty->ScreenText();
+  EXPECT_TRUE(Pty->Cell(0, 23).DefaultColours) << when;
+  EXPECT_TRUE(Pty->CursorVisible()) << when;
+  EXPECT_EQ(Pty->CursorY(), 24) << when;
+}
+
 void TLauncherRun::ExitWithF10() {
   Pty->Send(KeyF10);
   ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();

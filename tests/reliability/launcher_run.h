@@ -50,6 +50,11 @@ class TLauncherRun : public ::testing::Test {
   /// reports, the cursor shown, the default pen, G0 and G1 ASCII; and
   /// meta-sends-escape, the user's, never touched.
   void ExpectAsFromTheShell() const;
+  /// What the launcher leaves the shell at an end or a stop, with the game
+  /// stopped or gone: the shell's line `text` at column 1 of a line below
+  /// the picture (written on the bottom row, then scrolled up by its own
+  /// line end), in the default colours, a visible cursor on the row below.
+  void ExpectShellLineBelowThePicture(const std::string& text, const std::string& when) const;
   /// F10 ends the launcher with status 0 and the terminal given back.
   void ExitWithF10();
 
