@@ -10,7 +10,7 @@ namespace {
 
 // The rough child's ways of running, in catalogue order.
 const std::vector<std::string> Games = {"stop", "tstp",     "foreground", "fg-stop",
-                                        "read", "stubborn", "keys"};
+                                        "read", "stubborn", "keys",       "busy"};
 
 const std::vector<std::string> Alone = {LAUNCHER_PATH};
 const std::vector<std::string> UnderJobShell = {JOB_SHELL_PATH, LAUNCHER_PATH};
@@ -81,6 +81,7 @@ TEST_F(TGameProcess, UnderAJobShellTheLauncherStopsWithTheGameAndContinuesIt) {
   } cases[] = {
       {"stop", "\r", true},    {"tstp", "\r", true},          {"fg-stop", "\r", true},
       {"read", "\x1a", false}, {"foreground", "\x1a", false}, {"keys", "\x1a", false},
+      {"busy", "\x1a", false},
   };
   ASSERT_NO_FATAL_FAILURE(Browse(UnderJobShell));
   for (const TCase& c : cases) {

@@ -8,7 +8,10 @@
 // stops with SIGTSTP), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
 // modes), "keys" (sets, before it shows it is ready, every mode that changes
 // what the keys and the mouse send, the alternate screen, DEC line drawing in
-// G1, a pen of its own and a hidden cursor), and anything else just ends. First it writes its pid
+// G1, a pen of its own and a hidden cursor), "busy" (writes on row 5 without
+// a pause while it waits for its line, and on SIGTSTP for 40 ms more before
+// it stops, as a curses game puts its screen away), and anything else just
+// ends. First it writes its pid
 // to child.pid in the current directory, appends to the file named by CHILD_LOG what it was given,
 // "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows "CHILD <how> READY" and reads one
 // line from the terminal, so that a test can look at the terminal while it runs; an interrupt ends
@@ -16,6 +19,7 @@
 // before it ends.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -61,6 +65,21 @@ void Show(const std::string& text) {
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
 }
 
+void StopLikeCurses(int) {
+  constexpr char busy[] = "\x1b[5;1Hbusy";
+  for (int i = 0; i < 20; ++i) {
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, busy, sizeof busy - 1);
+    usleep(2000);
+  }
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  signal(SIGTSTP, StopLikeCurses);
+}
+
 // The descriptors above 2 that the child inherited, "3,7," and so on.
 std::string OpenDescriptors() {
   std::string list;
@@ -103,6 +122,10 @@ int main(int argc, char** argv) {
   }
   Show("CHILD " + how + " READY\r\n");
   char line[256];
+  if (how == "busy") {
+    signal(SIGTSTP, StopLikeCurses);
+    for (pollfd input{STDIN_FILENO, POLLIN, 0}; poll(&input, 1, 0) <= 0;) Show("\x1b[5;1Hbusy");
+  }
   ssize_t length = read(STDIN_FILENO, line, sizeof line - 1);
   if (length < 0) length = 0;
   if (how == "stop" || how == "tstp" || how == "fg-stop") {
