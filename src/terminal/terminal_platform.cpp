@@ -43,10 +43,8 @@ void TTerminalPlatform::ReenterAfterChild(void* platform) {
   // Before the modes: setting them from outside the foreground would stop
   // the launcher, or fail in an orphaned process group.
   TTty::TakeForeground();
-  TTty::Enter(true);
-  // Nothing on the terminal is known now but the hidden cursor; what is not
-  // drawn again stays as the child left it.
-  TTerminalSession& session = static_cast<TTerminalPlatform*>(platform)->Session;
-  session.ForgetPicture();
-  session.CursorHidden();
+  TTty::Enter(false);
+  // Nothing on the terminal is known now; what is not drawn again stays as
+  // the child left it.
+  static_cast<TTerminalPlatform*>(platform)->Session.ForgetPicture();
 }

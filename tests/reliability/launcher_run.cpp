@@ -98,6 +98,9 @@ void TLauncherRun::ExpectAsFromTheShell() const {
   EXPECT_EQ(Pty->SendsForKeypad1(), "1") << "numeric keypad";
   EXPECT_EQ(Pty->MouseMode(), 0) << "no mouse reports";
   EXPECT_EQ(Pty->SendsForFocusIn(), "") << "no focus reports";
+  // The modes the emulator does not keep, or merges, in the bytes.
+  for (int mode : {9, 1001, 1003, 1004, 1005, 1015, 1016})
+    EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
   EXPECT_TRUE(Pty->CursorVisible());
   EXPECT_TRUE(Pty->DefaultPen());
   EXPECT_EQ(Pty->GlyphOf("q"), U'q') << "G0 ASCII";

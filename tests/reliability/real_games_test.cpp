@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ const TRealGame NInvaders = {"/usr/games/ninvaders",         "-l", "1", "Press S
 const TRealGame MoonBuggy = {"/usr/games/moon-buggy", "", "-m", "Moon-Buggy", {"x"}, {"q"}};
 // The launch name is its score file, in the run's directory.
 const TRealGame Robots = {"/usr/games/robots", "", "scores", "Directions:", {"h", "l"}, {"q", "y"}};
+
+void PrintTo(const TRealGame& game, std::ostream* out) {
+  *out << game.Path;
+}
 
 class TRealGames : public TLauncherRun {
  protected:
