@@ -71,13 +71,9 @@ void StopLikeCurses(int) {
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, busy, sizeof busy - 1);
     usleep(2000);
   }
+  // The stop itself comes once the handler returns; one is enough.
   signal(SIGTSTP, SIG_DFL);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
-  signal(SIGTSTP, StopLikeCurses);
 }
 
 // The descriptors above 2 that the child inherited, "3,7," and so on.
