@@ -34,15 +34,17 @@ class TTty : public TTerminalIo {
   /// mode and encoding, and origin mode with the next Write); then the
   /// program's modes: autowrap, mouse tracking (1000, 1002, 1006) and
   /// bracketed paste. The cursor stays where it is, hidden when
-  /// `hideCursor`. Meta-sends-escape is the user's and never touched.
-  static void Enter(bool hideCursor);
+  /// `hideCursor`. Meta-sends-escape is the user's and never touched. False
+  /// (errno set) when the modes cannot be set: the terminal has gone.
+  static bool Enter(bool hideCursor);
   /// The original modes back, mouse tracking and bracketed paste off. The
-  /// picture, the pen and the cursor stay as they are.
-  static void Leave();
+  /// picture, the pen and the cursor stay as they are. False (errno set)
+  /// when the modes cannot be set back: the terminal has gone.
+  static bool Leave();
   /// For a child program: Leave, with the terminal as a program started from
   /// the shell finds it: the default colours (SGR 0), G0 and G1 ASCII with
   /// G0 shifted in, a visible cursor. Nothing on the screen moves.
-  static void HandOver();
+  static bool HandOver();
   /// At an end or a stop: the default colours (SGR 0), G0 and G1 ASCII, G0
   /// shifted in, the cursor shown at column 1 of an empty line below the
   /// picture (the screen scrolled up by a line; console text written last
@@ -53,14 +55,21 @@ class TTty : public TTerminalIo {
   static bool Entered();
   /// True from a HandOver to the next Enter: a child holds the terminal.
   static bool HandedOver();
+  /// The original modes back at once, written nothing (what a child that
+  /// had to be ended left behind).
+  static void RestoreModes();
   /// The terminal's foreground process group.
   static pid_t ForegroundGroup();
   /// Makes `group` the terminal's foreground process group, also from
-  /// outside the foreground.
-  static void SetForegroundGroup(pid_t group);
+  /// outside the foreground; false (errno set) when the terminal refuses.
+  static bool SetForegroundGroup(pid_t group);
+  /// SetForegroundGroup for a child's process group; a refusal other than
+  /// for a group that has gone means the terminal has gone and ends the
+  /// process with the error's number.
+  static void GiveForeground(pid_t group);
   /// Makes the program's own process group the foreground again (a child
-  /// may have left its own there).
-  static void TakeForeground();
+  /// may have left its own there); false (errno set) when it cannot.
+  static bool TakeForeground();
   /// Writes all of `bytes` to the terminal; false (errno set) when it has
   /// gone. The console's output.
   static bool Send(std::string_view bytes);
