@@ -48,7 +48,7 @@ void Catch(int signalNumber, void (*handler)(int), bool writes) {
 // calls would stop the launcher. Once it is gone the terminal is taken back
 // as after any game, so that the hand-back of the end finds it whole.
 void OnEnd(int signalNumber) {
-  if (EndWaitedChild(signalNumber) != NoChild || TTty::HandedOver()) {
+  if (EndWaitedChild(signalNumber) != NoChild) {
     // Without the foreground every terminal call would stop the launcher:
     // the terminal is not its own any more, and the process ends without
     // touching it.
