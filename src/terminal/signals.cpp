@@ -53,8 +53,8 @@ void OnEnd(int signalNumber) {
     // the terminal is not its own any more, and the process ends without
     // touching it.
     if (!TTty::TakeForeground()) _exit(128 + signalNumber);
-    // A terminal that refuses raw mode gets its original modes back all the
-    // same, and nothing written.
+    // A terminal that refuses raw mode has gone; its original modes are
+    // tried all the same.
     if (!TTty::Enter(true)) TTty::RestoreModes();
   }
   RunExitHandlers();
