@@ -92,4 +92,19 @@ TEST_F(TChildModes, KeyMouseFocusAndScreenModesAGameLeavesAreResetAtTheTakeBack)
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
 
+// A program run before the launcher left application cursor keys and
+// keypad, any-motion mouse reports, focus reports and DEC line drawing in
+// G1: the start-up resets them as a take-back does.
+TEST_F(TChildModes, ModesLeftBeforeTheLauncherStartsAreResetAtStartUp) {
+  ASSERT_NO_FATAL_FAILURE(Browse({"/bin/sh", "-c",
+                                  "printf '\\033[?1h\\033=\\033[?1003h\\033[?1004h\\033)0'; "
+                                  "exec " LAUNCHER_PATH}));
+  EXPECT_EQ(Pty->SendsForUp(), "\x1b[A");
+  EXPECT_EQ(Pty->SendsForKeypad1(), "1");
+  EXPECT_EQ(Pty->MouseMode(), 2);
+  EXPECT_EQ(Pty->SendsForFocusIn(), "");
+  EXPECT_EQ(Pty->GlyphOf("\x0eq"), U'q');
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
 }  // namespace
