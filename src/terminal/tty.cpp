@@ -58,7 +58,8 @@ constexpr std::string_view ModesOff =
     Vt::Join<Vt::BracketedPasteOff, Vt::MouseSgrOff, Vt::MouseDragsOff, Vt::MousePressesOff,
              Vt::MetaEscapeRestore>;
 // At an end or a stop, after the move below the picture.
-constexpr std::string_view Defaults = Vt::Join<Vt::G0Ascii, Vt::ShiftIn, Vt::ShowCursor>;
+constexpr std::string_view Defaults =
+    Vt::Join<Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::ShowCursor>;
 constexpr std::string_view HideCursor = Vt::HideCursor;
 
 termios RawModes() {

@@ -42,7 +42,7 @@ class TTty : public TTerminalIo {
   /// At an end or a stop: Leave, and the cursor shown at column 1 of an
   /// empty line below the picture (the screen scrolled up by a line; console
   /// text written last has put it there already), the default colours
-  /// (SGR 0), G0 ASCII and shifted in. The picture stays.
+  /// (SGR 0), G0 and G1 ASCII and shifted in. The picture stays.
   static void HandBack();
   /// True between Enter and Leave.
   static bool Entered();

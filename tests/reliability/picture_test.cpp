@@ -15,11 +15,12 @@ constexpr char32_t DoubleCorner = U'\u2554';
 
 // The bytes a terminal in a one-byte character set takes as controls, but
 // for those the program sends as controls: escape, carriage return, line
-// feed and the shift-in of the character set reset.
+// feed and the shifts between the character sets (SI, SO).
 std::string ControlBytes(const std::string& output) {
   std::string found;
   for (unsigned char byte : output)
-    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n' && byte != 0x0F) ||
+    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n' && byte != 0x0E &&
+         byte != 0x0F) ||
         byte == 0x7F || (byte >= 0x80 && byte < 0xA0))
       found += std::to_string(byte) + " ";
   return found;
@@ -95,11 +96,13 @@ TEST_F(TPicture, OneByteCharacterSetsGetLineDrawingTheirOwnLettersAndNoControlBy
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Env.back());
     ASSERT_NO_FATAL_FAILURE(BrowseWith(c.Env, true));
-    // The double lines of the active frame come out as DEC single lines.
+    // The double lines of the active frame come out as DEC single lines; the
+    // last corner comes last, with the rest of the window above it.
+    EXPECT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(79, 23).Char == U'\u2518'; }))
+        << Pty->ScreenText();
     EXPECT_EQ(Pty->Cell(0, 1).Char, Corner) << Pty->ScreenText();
     EXPECT_EQ(Pty->Cell(1, 1).Char, Line);
     EXPECT_EQ(Pty->Cell(0, 2).Char, Upright);
-    EXPECT_EQ(Pty->Cell(79, 23).Char, U'\u2518');
     EXPECT_EQ(Text(36, 1, 7), U" GAMES ");
     EXPECT_EQ(Text(0, 24, 10), U" F10 Exit ");
     EXPECT_EQ(Pty->Cell(5, 2).Char, c.Accented);
@@ -117,7 +120,8 @@ TEST_F(TPicture, OneByteCharacterSetsGetLineDrawingTheirOwnLettersAndNoControlBy
       for (unsigned char byte : Pty->Output()) ASSERT_LT(byte, 0x80);
     }
     // The shell after the end reads text, not line drawing.
-    EXPECT_GT(Pty->Output().rfind("\x1b(B"), Pty->Output().rfind("\x1b(0"));
+    EXPECT_GT(Pty->Output().rfind("\x0f"), Pty->Output().rfind("\x0e"));
+    EXPECT_GT(Pty->Output().rfind("\x1b)B"), Pty->Output().rfind("\x1b)0"));
   }
 }
 
@@ -158,7 +162,7 @@ TEST_F(TPicture, TrueColourGivesEveryCellItsExactVgaColour) {
   // The launch echo in brown on black.
   Pty->Send(KeyEnter);
   ASSERT_TRUE(Pty->WaitForText("CAF")) << Pty->ScreenText();
-  EXPECT_NE(Pty->Output().find("\x1b[38;2;170;85;0;48;2;0;0;0m"), std::string::npos);
+  EXPECT_NE(Pty->Output().find("\x1b[0;38;2;170;85;0;48;2;0;0;0m"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
 
