@@ -101,13 +101,11 @@ TEST_F(TPicture, OneByteCharacterSetsGetLineDrawingTheirOwnLettersAndNoControlBy
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Env.back());
     ASSERT_NO_FATAL_FAILURE(BrowseWith(c.Env, true));
-    // The double lines of the active frame come out as DEC single lines; the
-    // last corner comes last, with the rest of the window above it.
-    EXPECT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(79, 23).Char == U'\u2518'; }))
-        << Pty->ScreenText();
+    // The double lines of the active frame come out as DEC single lines.
     EXPECT_EQ(Pty->Cell(0, 1).Char, Corner) << Pty->ScreenText();
     EXPECT_EQ(Pty->Cell(1, 1).Char, Line);
     EXPECT_EQ(Pty->Cell(0, 2).Char, Upright);
+    EXPECT_EQ(Pty->Cell(79, 23).Char, U'\u2518');
     EXPECT_EQ(Text(36, 1, 7), U" GAMES ");
     EXPECT_EQ(Text(0, 24, 10), U" F10 Exit ");
     EXPECT_EQ(Pty->Cell(5, 2).Char, c.Accented);
