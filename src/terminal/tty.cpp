@@ -29,6 +29,10 @@ volatile sig_atomic_t ConsoleWroteLast = 0;
 // Set by a take-over until the next picture has switched origin mode off.
 volatile sig_atomic_t OriginPending = 0;
 volatile sig_atomic_t MetaSaved = 0;
+// How many of the bytes still to be read were typed under the original
+// modes (a child's, the shell's before the start): their CR-to-LF mapping
+// (ICRNL) made an Enter typed ahead an LF, which in raw mode is Ctrl+J.
+volatile sig_atomic_t CookedBytes = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
 // what a child left; then come the launcher's own modes.
@@ -130,6 +134,8 @@ TPoint TTty::Size() const {
 void TTty::Enter(bool hideCursor) {
   termios raw = RawModes();
   tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
+  int queued = 0;
+  if ((Original.c_iflag & ICRNL) != 0 && ioctl(TtyFd, FIONREAD, &queued) == 0) CookedBytes = queued;
   // One write, built without allocating: it runs in the continue handler.
   char bytes[SaveMeta.size() + TakeOver.size() + HideCursor.size()];
   std::size_t length = MetaSaved ? 0 : SaveMeta.copy(bytes, sizeof bytes);
@@ -223,6 +229,10 @@ bool TTty::Read(std::string& bytes) {
     }
     return true;
   }
+  sig_atomic_t cooked = CookedBytes;
+  for (ssize_t i = 0; i < n && cooked > 0; ++i, --cooked)
+    if (buffer[i] == '\n') buffer[i] = '\r';
+  CookedBytes = cooked;
   bytes.append(buffer, static_cast<std::size_t>(n));
   return true;
 }

@@ -128,6 +128,26 @@ TEST_F(TPicture, OneByteCharacterSetsGetLineDrawingTheirOwnLettersAndNoControlBy
   }
 }
 
+// Input reads in the locale's character set: there Alt+G comes as ESC g or
+// as the single byte 0xE7, and both open the Games menu.
+TEST_F(TPicture, OneByteLocalesTakeAltGInBothForms) {
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{"LC_ALL=C"},
+        std::vector<std::string>{"LOCPATH=" + LocaleDir, "LC_ALL=en_US.ISO-8859-1"}}) {
+    SCOPED_TRACE(env.back());
+    ASSERT_NO_FATAL_FAILURE(BrowseWith(env, true));
+    for (std::string altG : {"\xE7", "\x1bg"}) {
+      Pty->Send(altG);
+      ASSERT_TRUE(Pty->WaitForText("Game Launcher 1.0", 2)) << Pty->ScreenText();
+      Pty->Send("\x1b");
+      ASSERT_TRUE(Pty->WaitUntil([&] {
+        return Pty->RowText(2).find("Game Launcher") == std::string::npos;
+      })) << Pty->ScreenText();
+    }
+    ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+  }
+}
+
 TEST_F(TPicture, StartUpReportInALatin1Locale) {
   WriteFile("config.ini", SettingsText(RECORDER_PATH, "", "caf\x82.cat"));
   StartWith({"LOCPATH=" + LocaleDir, "LC_ALL=en_US.ISO-8859-1"}, true);
