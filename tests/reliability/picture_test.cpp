@@ -157,6 +157,59 @@ TEST_F(TPicture, StartUpReportInALatin1Locale) {
   EXPECT_EQ(ControlBytes(Pty->Output()), "");
 }
 
+// Where the launcher's output writes a glyph in one of the dark eight
+// foregrounds that a terminal showing 90-97 by setting bold would draw
+// bright (as the Linux console does: 30-37 leave bold, only 0 and 22 clear
+// it): the offset of each such glyph byte.
+std::string DarkGlyphsShownBright(const std::string& output) {
+  std::string found;
+  bool bold = false;
+  bool dark = false;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(output[i]);
+    if (byte == 0x1B && i + 1 < output.size() && output[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < output.size() && (output[end] < 0x40 || output[end] > 0x7E)) ++end;
+      if (end < output.size() && output[end] == 'm') {
+        std::string params = output.substr(i + 2, end - i - 2) + ";";
+        for (std::size_t at = 0, next; (next = params.find(';', at)) != std::string::npos;
+             at = next + 1) {
+          int value = std::atoi(params.substr(at, next - at).c_str());
+          if (value == 0 || value == 22) bold = false;
+          if (value == 1) bold = true;
+          if (value >= 30 && value <= 37) dark = true;
+          if (value >= 90 && value <= 97) bold = true, dark = false;
+        }
+      }
+      i = end;
+    } else if (byte == 0x1B) {
+      i += i + 1 < output.size() && (output[i + 1] == '(' || output[i + 1] == ')') ? 2 : 1;
+    } else if (byte > 0x20 && (byte < 0x80 || byte >= 0xC0) && bold && dark) {
+      found += std::to_string(i) + " ";
+    }
+  }
+  return found;
+}
+
+TEST_F(TPicture, DarkColoursStayDarkWhereBrightOnesAreShownBold) {
+  ASSERT_NO_FATAL_FAILURE(BrowseWith({}));
+  // The focus moves (white on green, then black on cyan again), the menu
+  // opens and closes, a launch echoes in brown below the picture.
+  Pty->Send(KeyDown);
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(2, 3).Bg == 2; })) << Pty->ScreenText();
+  Pty->Send("\x1bg");
+  ASSERT_TRUE(Pty->WaitForText("Game Launcher 1.0", 2)) << Pty->ScreenText();
+  Pty->Send("\x1b");
+  ASSERT_TRUE(Pty->WaitUntil([&] {
+    return Pty->RowText(2).find("Game Launcher") == std::string::npos;
+  })) << Pty->ScreenText();
+  std::size_t before = Pty->Output().size();
+  Pty->Send(KeyEnter);
+  ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+  EXPECT_EQ(DarkGlyphsShownBright(Pty->Output()), "");
+}
+
 TEST_F(TPicture, TrueColourGivesEveryCellItsExactVgaColour) {
   ASSERT_NO_FATAL_FAILURE(BrowseWith({"COLORTERM=truecolor"}));
   Pty->Resize(100, 30);  // the desktop and the window's shadow come into view
