@@ -123,7 +123,7 @@ TEST_F(TPicture, OneByteCharacterSetsGetLineDrawingTheirOwnLettersAndNoControlBy
       for (unsigned char byte : Pty->Output()) ASSERT_LT(byte, 0x80);
     }
     // The shell after the end reads text, not line drawing.
-    EXPECT_GT(Pty->Output().rfind("\x0f"), Pty->Output().rfind("\x0e"));
+    EXPECT_GT(Pty->Output().rfind('\x0f'), Pty->Output().rfind('\x0e'));
     EXPECT_GT(Pty->Output().rfind("\x1b)B"), Pty->Output().rfind("\x1b)0"));
   }
 }
