@@ -29,9 +29,9 @@ volatile sig_atomic_t ConsoleWroteLast = 0;
 // Set by a take-over until the next picture has switched origin mode off.
 volatile sig_atomic_t OriginPending = 0;
 volatile sig_atomic_t MetaSaved = 0;
-// How many of the bytes still to be read were typed under the original
-// modes (a child's, the shell's before the start): their CR-to-LF mapping
-// (ICRNL) made an Enter typed ahead an LF, which in raw mode is Ctrl+J.
+// How many of the bytes still to be read were typed under modes with the
+// CR-to-LF mapping (ICRNL: a child's cooked modes, the shell's before the
+// start), which made an Enter typed ahead an LF, in raw mode Ctrl+J.
 volatile sig_atomic_t CookedBytes = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
@@ -132,10 +132,12 @@ TPoint TTty::Size() const {
 }
 
 void TTty::Enter(bool hideCursor) {
+  termios before{};
+  bool crToLf = tcgetattr(TtyFd, &before) == 0 && (before.c_iflag & ICRNL) != 0;
   termios raw = RawModes();
   tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
   int queued = 0;
-  if ((Original.c_iflag & ICRNL) != 0 && ioctl(TtyFd, FIONREAD, &queued) == 0) CookedBytes = queued;
+  CookedBytes = crToLf && ioctl(TtyFd, FIONREAD, &queued) == 0 ? queued : 0;
   // One write, built without allocating: it runs in the continue handler.
   char bytes[SaveMeta.size() + TakeOver.size() + HideCursor.size()];
   std::size_t length = MetaSaved ? 0 : SaveMeta.copy(bytes, sizeof bytes);
