@@ -44,7 +44,7 @@ class TTty : public TTerminalIo {
   /// At an end or a stop: Leave, and the cursor shown at column 1 of an
   /// empty line below the picture (the screen scrolled up by a line; console
   /// text written last has put it there already), the default colours
-  /// (SGR 0), G0 ASCII and shifted in. The picture stays.
+  /// (SGR 0), G0 and G1 ASCII and shifted in. The picture stays.
   static void HandBack();
   /// True between Enter and Leave.
   static bool Entered();
@@ -70,6 +70,8 @@ class TTty : public TTerminalIo {
   /// Waits on the terminal and on the signal reports; a poll that fails
   /// (other than by a signal) counts as the terminal gone.
   TReady Wait(int timeoutMs) override;
+  /// Keys typed ahead under cooked modes come as typed: an LF that their
+  /// CR-to-LF mapping made of an Enter is a CR again.
   bool Read(std::string& bytes) override;
   /// The picture's output (console text goes through Send).
   bool Write(std::string_view bytes) override;
