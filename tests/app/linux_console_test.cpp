@@ -80,7 +80,8 @@ class TLinuxConsole : public ::testing::TestWithParam<TLocaleCase> {
 
 TEST_P(TLinuxConsole, ShowsTheBarsTheFramesAndEveryListCellInThePcColours) {
   const TLocaleCase& c = GetParam();
-  ASSERT_TRUE(Console.WaitForText(" F10 Exit  Enter Start game", 24)) << Console.ScreenText();
+  // Waits for text that no character-set slip changes, then checks it all.
+  ASSERT_TRUE(Console.WaitForText(" Exit  Enter Start game", 24)) << Console.ScreenText();
   ASSERT_TRUE(Console.WaitForText("Games", 0)) << Console.ScreenText();
   EXPECT_EQ(Console.Cell(40, 12).Char, c.Pattern) << Console.ScreenText();
   EXPECT_EQ(Console.Cell(40, 12).Attr, Desktop);

@@ -1,6 +1,7 @@
 #include "virtual_console.h"
 
 #include <fcntl.h>
+#include <linux/kd.h>
 #include <linux/vt.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,7 +19,6 @@
 #include <stdexcept>
 
 #include "program_environment.h"
-#include "runtime/cp437.h"
 
 namespace {
 
@@ -121,8 +121,10 @@ void TVirtualConsole::Claim(int console) {
     WhyNot = Reason("cannot read /dev/vcsa" + number);
     return;
   }
-  // Kernels before 5.0 have no vcsu: the glyph positions stand in.
+  // Kernels before 5.0 have no vcsu: the font's map alone names glyphs.
   Unicode = device("vcsu", VcsuMinor);
+  ReadFontMap();
+  if (!WhyNot.empty()) return;
 
   if (size.ws_row != ScreenHeight || size.ws_col != ScreenWidth) {
     winsize wanted{};
@@ -201,6 +203,26 @@ bool TVirtualConsole::Type(std::string_view bytes) {
   return true;
 }
 
+void TVirtualConsole::ReadFontMap() {
+  std::vector<unipair> pairs(65535);
+  unimapdesc map{static_cast<unsigned short>(pairs.size()), pairs.data()};
+  if (ioctl(Tty, GIO_UNIMAP, &map) != 0) {
+    WhyNot = Reason("cannot read the console font's Unicode map");
+    return;
+  }
+  for (int i = 0; i < map.entry_ct; ++i) {
+    char32_t code = pairs[i].unicode;
+    unsigned glyph = pairs[i].fontpos;
+    if (glyph >= LowestOf.size()) {
+      WhyNot =
+          "the console's font has 512 glyphs: its attributes keep only eight foreground colours";
+      return;
+    }
+    FontMap.emplace(code, glyph);
+    if (LowestOf[glyph] == 0 || code < LowestOf[glyph]) LowestOf[glyph] = code;
+  }
+}
+
 void TVirtualConsole::ReadScreen() {
   // Header: rows, columns, cursor column, cursor row; then (glyph,
   // attribute) pairs row by row.
@@ -218,7 +240,11 @@ void TVirtualConsole::ReadScreen() {
   for (std::size_t i = 0; i < Cells.size(); ++i) {
     Cells[i].Glyph = raw[4 + 2 * i];
     Cells[i].Attr = raw[5 + 2 * i];
-    Cells[i].Char = unicode ? points[i] : Cp437CodePoint(Cells[i].Glyph);
+    char32_t sent = unicode ? points[i] : 0;
+    unsigned glyph = Cells[i].Glyph;
+    Cells[i].Char = FontMap.count({sent, glyph}) != 0 ? sent
+                    : LowestOf[glyph] != 0            ? LowestOf[glyph]
+                                                      : U'\uFFFD';
   }
 }
 

@@ -4,14 +4,17 @@
 #include <termios.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 /// One cell of a virtual console as the kernel keeps it.
 struct TConsoleCell {
-  /// The code point shown: from /dev/vcsuN, or where the kernel has none,
-  /// the font position read as code page 437 (the order of the default font).
+  /// The character the cell's glyph shows, through the font's Unicode map:
+  /// the one the program sent (/dev/vcsuN) where the map gives it this
+  /// glyph, else the lowest code point the map gives it. (vcsu alone is not
+  /// enough: it keeps a character as sent, before the G1 set's translation.)
   char32_t Char = U' ';
   /// The font position, from /dev/vcsaN.
   unsigned char Glyph = ' ';
@@ -36,7 +39,8 @@ class TVirtualConsole {
   TVirtualConsole& operator=(const TVirtualConsole&) = delete;
 
   /// Why no console could be claimed (not root, no virtual consoles, none
-  /// free, an open that failed); empty when one is held.
+  /// free, an open that failed, a 512-glyph font, which leaves only eight
+  /// foreground colours); empty when one is held.
   const std::string& Unavailable() const { return WhyNot; }
   /// The console's number N (/dev/ttyN).
   int Number() const { return Console; }
@@ -70,6 +74,7 @@ class TVirtualConsole {
 
  private:
   void Claim(int console);
+  void ReadFontMap();
   void ReadScreen();
   void Reap(bool block);
 
@@ -87,4 +92,8 @@ class TVirtualConsole {
   int Status = -1;
   int ScreenRows = 0, ScreenCols = 0;
   std::vector<TConsoleCell> Cells;
+  /// The font's Unicode map as (code point, font position) pairs, and the
+  /// lowest code point of each position (0 where it has none).
+  std::set<std::pair<char32_t, unsigned>> FontMap;
+  std::vector<char32_t> LowestOf = std::vector<char32_t>(256, 0);
 };
