@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "program_environment.h"
+#include "utf8_append.h"
 
 std::string NumberedTitle(int index) {
   char title[24];

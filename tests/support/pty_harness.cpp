@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 #include <vterm.h>
 
 #include <cctype>
@@ -16,7 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "program_environment.h"
+#include "program_start.h"
+#include "utf8_append.h"
 
 namespace {
 
@@ -80,7 +80,6 @@ TPtyHarness::~TPtyHarness() {
 }
 
 void TPtyHarness::Start(const TPtyOptions& options) {
-  if (options.Argv.empty()) throw std::invalid_argument("TPtyHarness: empty Argv");
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.Cols);
   size.ws_row = static_cast<unsigned short>(options.Rows);
@@ -90,25 +89,8 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   fcntl(Slave, F_SETFD, FD_CLOEXEC);
   fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
 
-  // Everything the child needs is prepared before fork.
-  std::vector<std::string> env = ProgramEnvironment("xterm", options.Env);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : options.Argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-
-  Child = fork();
-  if (Child < 0) throw std::runtime_error("fork failed");
-  if (Child == 0) {
-    close(Master);
-    if (login_tty(Slave) != 0) _exit(126);
-    if (!options.WorkDir.empty() && chdir(options.WorkDir.c_str()) != 0) _exit(126);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  Child = StartOnTerminal(options.Argv, ProgramEnvironment("xterm", options.Env), options.WorkDir,
+                          Slave);
 }
 
 void TPtyHarness::Send(std::string_view bytes) {

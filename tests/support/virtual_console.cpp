@@ -11,14 +11,14 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
-#include "program_environment.h"
+#include "program_start.h"
+#include "utf8_append.h"
 
 namespace {
 
@@ -173,28 +173,12 @@ TVirtualConsole::~TVirtualConsole() {
 
 void TVirtualConsole::Start(const std::vector<std::string>& argv, const std::string& workDir,
                             const std::vector<std::string>& env) {
-  if (Tty < 0 || argv.empty()) throw std::logic_error("TVirtualConsole: no console or no argv");
-  // Everything the child needs is prepared before fork.
+  if (Tty < 0) throw std::logic_error("TVirtualConsole: no console");
   std::string tty = "/dev/tty" + std::to_string(Console);
-  std::vector<std::string> environment = ProgramEnvironment("linux", env);
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-
-  Child = fork();
-  if (Child < 0) throw std::runtime_error("fork failed");
-  if (Child == 0) {
-    // A new session with the console as its controlling terminal.
-    int terminal = open(tty.c_str(), O_RDWR | O_NOCTTY);
-    if (terminal < 0 || login_tty(terminal) != 0) _exit(126);
-    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
+  int terminal = open(tty.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) throw std::runtime_error("cannot open " + tty);
+  Child = StartOnTerminal(argv, ProgramEnvironment("linux", env), workDir, terminal);
+  close(terminal);
 }
 
 bool TVirtualConsole::Type(std::string_view bytes) {
@@ -280,7 +264,8 @@ bool TVirtualConsole::WaitForExit(int timeoutMs) {
 
 TConsoleCell TVirtualConsole::Cell(int x, int y) const {
   if (x < 0 || y < 0 || x >= ScreenCols || y >= ScreenRows) return {};
-  return Cells[static_cast<std::size_t>(y * ScreenCols + x)];
+  return Cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(ScreenCols) +
+               static_cast<std::size_t>(x)];
 }
 
 std::string TVirtualConsole::RowText(int y) const {
