@@ -28,9 +28,7 @@ constexpr unsigned short ScreenWidth = 80, ScreenHeight = 25;
 constexpr unsigned VcsMajor = 7, VcsaMinor = 128, VcsuMinor = 64;
 // ESC c (full reset): the console's modes, character sets and colours to
 // their defaults, the screen cleared.
-constexpr std::string_view FullReset =
-    "\x1b"
-    "c";
+constexpr std::string_view FullReset = "\033c";
 
 std::string Reason(const std::string& what) {
   return what + ": " + std::strerror(errno);
