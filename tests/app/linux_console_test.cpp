@@ -80,16 +80,16 @@ class TLinuxConsole : public ::testing::TestWithParam<TLocaleCase> {
 
 TEST_P(TLinuxConsole, ShowsTheBarsTheFramesAndEveryListCellInThePcColours) {
   const TLocaleCase& c = GetParam();
-  // Waits for text that no character-set slip changes, then checks it all.
-  ASSERT_TRUE(Console.WaitForText(" Exit  Enter Start game", 24)) << Console.ScreenText();
-  ASSERT_TRUE(Console.WaitForText("Games", 0)) << Console.ScreenText();
+  // The waits are for colours, which no slip of the character sets changes;
+  // each frame is drawn top to bottom.
+  ASSERT_TRUE(Console.WaitUntil([&] { return Console.Cell(15, 24).Attr == BarShortcut; }))
+      << Console.ScreenText();
   EXPECT_EQ(Console.Cell(40, 12).Char, c.Pattern) << Console.ScreenText();
   EXPECT_EQ(Console.Cell(40, 12).Attr, Desktop);
 
   ASSERT_TRUE(Console.Type("x"));
   ASSERT_TRUE(Console.WaitUntil([&] {
-    return Console.RowText(1).find(" GAMES ") != std::string::npos &&
-           Console.Cell(79, 23).Attr == FrameActive;
+    return Console.Cell(3, 1).Attr == FrameIcons && Console.Cell(79, 23).Attr == FrameActive;
   })) << Console.ScreenText();
 
   // The bars: text, and the shortcut letters in their colour.
