@@ -252,10 +252,6 @@ bool TVirtualConsole::WaitUntil(const std::function<bool()>& condition, int time
   }
 }
 
-bool TVirtualConsole::WaitForText(std::string_view text, int y, int timeoutMs) {
-  return WaitUntil([&] { return RowText(y).find(text) != std::string::npos; }, timeoutMs);
-}
-
 bool TVirtualConsole::WaitForExit(int timeoutMs) {
   return WaitUntil([&] { return HasExited; }, timeoutMs);
 }
@@ -266,6 +262,7 @@ TConsoleCell TVirtualConsole::Cell(int x, int y) const {
                static_cast<std::size_t>(x)];
 }
 
+// One glyph per cell, as UTF-8.
 std::string TVirtualConsole::RowText(int y) const {
   std::string text;
   for (int x = 0; x < ScreenCols; ++x) AppendUtf8(text, Cell(x, y).Char);

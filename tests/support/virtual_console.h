@@ -42,8 +42,6 @@ class TVirtualConsole {
   /// free, an open that failed, a 512-glyph font, which leaves only eight
   /// foreground colours); empty when one is held.
   const std::string& Unavailable() const { return WhyNot; }
-  /// The console's number N (/dev/ttyN).
-  int Number() const { return Console; }
 
   /// Starts argv (argv[0] a path) in `workDir` with TERM=linux and `env`
   /// added to the test's environment, on an 80x25 screen.
@@ -55,19 +53,14 @@ class TVirtualConsole {
   /// Reads the screen until `condition` holds; false on timeout, or when
   /// the program has ended and it still does not hold.
   bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
-  /// Waits until `text` appears on row y.
-  bool WaitForText(std::string_view text, int y, int timeoutMs = 10000);
   /// Waits until the program has ended; false on timeout.
   bool WaitForExit(int timeoutMs = 10000);
   /// Exit status, or 128 + signal number when a signal ended the program.
   int ExitStatus() const { return Status; }
 
-  int Rows() const { return ScreenRows; }
   int Cols() const { return ScreenCols; }
   /// The screen as last read.
   TConsoleCell Cell(int x, int y) const;
-  /// Row text as UTF-8, one glyph per cell.
-  std::string RowText(int y) const;
   /// Every row's text and its attributes as runs "x:attr" (for failure
   /// messages and dumps).
   std::string ScreenText() const;
@@ -77,6 +70,7 @@ class TVirtualConsole {
   void ReadFontMap();
   void ReadScreen();
   void Reap(bool block);
+  std::string RowText(int y) const;
 
   std::string WhyNot;
   int Console = -1;
