@@ -35,6 +35,7 @@ inline constexpr std::string_view RestoreCursor = "\0338";
 inline constexpr char SgrEnd = 'm';
 inline constexpr std::string_view SgrSeparator = ";";
 inline constexpr std::string_view SgrResetParameter = "0;";
+inline constexpr std::string_view SgrNormalIntensityParameter = "22;";
 inline constexpr unsigned SgrForeground = 30;
 inline constexpr unsigned SgrBright = 60;
 inline constexpr unsigned SgrBackground = 10;
@@ -55,9 +56,10 @@ inline constexpr std::string_view MainScreen = "\x1b[?47l";
 
 // Character sets: G0 and G1 designations, and the shifts between them.
 inline constexpr std::string_view G0Ascii = "\x1b(B";
-inline constexpr std::string_view G0Graphics = "\x1b(0";
 inline constexpr std::string_view G1Ascii = "\x1b)B";
-inline constexpr std::string_view ShiftIn = "\x0f";
+inline constexpr std::string_view G1Graphics = "\x1b)0";
+inline constexpr std::string_view ShiftIn = "\x0f";   // SI: G0 into GL
+inline constexpr std::string_view ShiftOut = "\x0e";  // SO: G1 into GL
 
 // Key forms a program may have asked for: the kitty keyboard protocol,
 // xterm's modifyOtherKeys, application cursor keys (DECCKM) and keypad.

@@ -32,6 +32,10 @@ volatile sig_atomic_t OriginPending = 0;
 // Set from a hand-over to a child until the next take-over: the terminal is
 // the child's, in its modes.
 volatile sig_atomic_t IsHandedOver = 0;
+// How many of the bytes still to be read were typed under modes with the
+// CR-to-LF mapping (ICRNL: a child's cooked modes, the shell's before the
+// start), which made an Enter typed ahead an LF, in raw mode Ctrl+J.
+volatile sig_atomic_t CookedBytes = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
 // what a child left; then come the launcher's own modes.
@@ -136,8 +140,12 @@ TPoint TTty::Size() const {
 }
 
 bool TTty::Enter(bool hideCursor) {
+  termios before{};
+  bool crToLf = tcgetattr(TtyFd, &before) == 0 && (before.c_iflag & ICRNL) != 0;
   termios raw = RawModes();
   if (!SetModes(TCSADRAIN, raw)) return false;  // keys typed ahead stay
+  int queued = 0;
+  CookedBytes = crToLf && ioctl(TtyFd, FIONREAD, &queued) == 0 ? queued : 0;
   // One write, built without allocating: it runs in the continue handler.
   char bytes[TakeOver.size() + HideCursor.size()];
   std::size_t length = TakeOver.copy(bytes, sizeof bytes);
@@ -255,6 +263,10 @@ bool TTty::Read(std::string& bytes) {
     }
     return true;
   }
+  sig_atomic_t cooked = CookedBytes;
+  for (ssize_t i = 0; i < n && cooked > 0; ++i, --cooked)
+    if (buffer[i] == '\n') buffer[i] = '\r';
+  CookedBytes = cooked;
   bytes.append(buffer, static_cast<std::size_t>(n));
   return true;
 }

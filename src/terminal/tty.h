@@ -77,6 +77,8 @@ class TTty : public TTerminalIo {
   /// Waits on the terminal and on the signal reports; a poll that fails
   /// (other than by a signal) counts as the terminal gone.
   TReady Wait(int timeoutMs) override;
+  /// Keys typed ahead under cooked modes come as typed: an LF that their
+  /// CR-to-LF mapping made of an Enter is a CR again.
   bool Read(std::string& bytes) override;
   /// The picture's output (console text goes through Send).
   bool Write(std::string_view bytes) override;

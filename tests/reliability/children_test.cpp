@@ -85,4 +85,18 @@ TEST_F(TBadChild, LauncherComesBackAfterEveryKindOfBadEnd) {
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
 
+// Enter typed ahead while a child holds the terminal in its cooked modes
+// reaches the line discipline's CR-to-LF mapping; once the launcher has it
+// back it is still Enter (a lone LF typed in raw mode is Ctrl+J).
+TEST_F(TBadChild, EnterTypedAheadDuringAChildStillStartsTheNextGame) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  ASSERT_NO_FATAL_FAILURE(StartChild(4, "read"));
+  Pty->Send("first\r\r");  // the child reads one line; the second Enter waits
+  ASSERT_TRUE(Pty->WaitForText("CHILD crash READY")) << Pty->ScreenText();
+  std::size_t before = Pty->Output().size();
+  Pty->Send("\r");
+  ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
 }  // namespace

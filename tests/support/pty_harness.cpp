@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -15,11 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 
-// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
-extern char** environ;  // NOLINT(readability-redundant-declaration)
+#include "program_start.h"
+#include "utf8_append.h"
 
 namespace {
 
@@ -47,41 +45,6 @@ int PcColour(const VTermColor& colour, bool foreground) {
   int index = colour.indexed.idx;
   if (index < 16) return AnsiToPc[index % 8] + (index & 8);
   return foreground ? 7 : 0;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
-  std::map<std::string, std::string> byName;
-  std::vector<std::string> order;
-  auto add = [&](const std::string& entry) {
-    std::string name = entry.substr(0, entry.find('='));
-    if (!byName.count(name)) order.push_back(name);
-    byName[name] = entry;
-  };
-  for (char** e = environ; *e != nullptr; ++e) add(*e);
-  add("TERM=xterm");
-  for (const std::string& entry : extra) add(entry);
-  std::vector<std::string> merged;
-  merged.reserve(order.size());
-  for (const std::string& name : order) merged.push_back(byName[name]);
-  return merged;
 }
 
 int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
@@ -141,7 +104,6 @@ TPtyHarness::~TPtyHarness() {
 }
 
 void TPtyHarness::Start(const TPtyOptions& options) {
-  if (options.Argv.empty()) throw std::invalid_argument("TPtyHarness: empty Argv");
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.Cols);
   size.ws_row = static_cast<unsigned short>(options.Rows);
@@ -152,25 +114,8 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
   tcgetattr(Slave, &Initial);
 
-  // Everything the child needs is prepared before fork.
-  std::vector<std::string> env = MergedEnvironment(options.Env);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : options.Argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-
-  Child = fork();
-  if (Child < 0) throw std::runtime_error("fork failed");
-  if (Child == 0) {
-    close(Master);
-    if (login_tty(Slave) != 0) _exit(126);
-    if (!options.WorkDir.empty() && chdir(options.WorkDir.c_str()) != 0) _exit(126);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  Child = StartOnTerminal(options.Argv, ProgramEnvironment("xterm", options.Env), options.WorkDir,
+                          Slave);
 }
 
 void TPtyHarness::Send(std::string_view bytes) {
