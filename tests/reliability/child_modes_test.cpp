@@ -107,4 +107,22 @@ TEST_F(TChildModes, ModesLeftBeforeTheLauncherStartsAreResetAtStartUp) {
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
 
+// In a one-byte locale the launcher draws its lines through G1: the game
+// and, at the end, the shell get G1 back as ASCII.
+TEST_F(TChildModes, InAOneByteLocaleTheGameAndTheShellGetG1BackAsAscii) {
+  TPtyOptions options;
+  options.Env = {"LC_ALL=C"};
+  StartWith(options);
+  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+  ASSERT_NE(Pty->Output().find("\x1b)0"), std::string::npos) << "lines drawn through G1";
+  ASSERT_NO_FATAL_FAILURE(StartRoughChild(1, "other"));
+  ExpectAsFromTheShell();
+  std::size_t before = Pty->Output().size();
+  Pty->Send("\r");
+  ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
 }  // namespace
