@@ -33,14 +33,21 @@ class TBadChild : public TLauncherRun {
                                CatalogueLine("read", "5 Reads the keyboard"));
   }
 
-  // Starts entry `index`; while it waits the terminal must be the child's.
+  // Starts entry `index`; while it waits the terminal must be the child's,
+  // as the shell gives it to a program, with nothing on the screen cleared
+  // or moved: the hand-over is these bytes and no others.
   void StartChild(int index, const std::string& how) {
     ASSERT_NO_FATAL_FAILURE(StartRoughChild(index, how));
+    std::string_view out = Pty->Output();
+    EXPECT_TRUE(out.substr(0, out.rfind("CHILD " + how + " READY"))
+                    .ends_with("\x1b[0m\x1b(B\x1b)B\x0f\x1b[?25h"
+                               "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l"))
+        << how;
     termios modes = Pty->Modes();
     EXPECT_TRUE(modes.c_lflag & ICANON) << how;
     EXPECT_TRUE(modes.c_lflag & ECHO) << how;
     EXPECT_FALSE(Pty->MouseTracking()) << how;
-    EXPECT_FALSE(Pty->PrivateMode(1036)) << how;
+    ExpectAsFromTheShell();
   }
 };
 

@@ -47,6 +47,28 @@ int PcColour(const VTermColor& colour, bool foreground) {
   return foreground ? 7 : 0;
 }
 
+int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* props = static_cast<TPtyTermProps*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) props->CursorVisible = value->boolean != 0;
+  if (prop == VTERM_PROP_MOUSE) props->Mouse = value->number;
+  return 1;
+}
+
+// Only the terminal's properties are followed; the screen is read on demand.
+VTermScreenCallbacks ScreenCallbacksOf() {
+  VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = SetTermProp;
+  return callbacks;
+}
+const VTermScreenCallbacks ScreenCallbacks = ScreenCallbacksOf();
+
+// SGR parameters of a PC colour number.
+std::string SgrOf(int pc, bool foreground) {
+  int ansi = 0;
+  while (AnsiToPc[ansi] != pc % 8) ++ansi;
+  return std::to_string((foreground ? 30 : 40) + (pc >= 8 ? 60 : 0) + ansi);
+}
+
 std::string SgrMouse(int x, int y, int button, char final) {
   return "\x1b[<" + std::to_string(button) + ";" + std::to_string(x + 1) + ";" +
          std::to_string(y + 1) + final;
@@ -59,6 +81,7 @@ TPtyHarness::TPtyHarness(const TPtyOptions& options)
   Vt = vterm_new(options.Rows, options.Cols);
   vterm_set_utf8(Vt, 1);
   VtScreen = vterm_obtain_screen(Vt);
+  vterm_screen_set_callbacks(VtScreen, &ScreenCallbacks, &Props);
   vterm_screen_reset(VtScreen, 1);
   Start(options);
 }
@@ -89,6 +112,7 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   fcntl(Master, F_SETFD, FD_CLOEXEC);
   fcntl(Slave, F_SETFD, FD_CLOEXEC);
   fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
+  tcgetattr(Slave, &Initial);
 
   Child = StartOnTerminal(options.Argv, ProgramEnvironment("xterm", options.Env), options.WorkDir,
                           Slave);
@@ -221,6 +245,78 @@ int TPtyHarness::CursorY() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(Vt), &pos);
   return pos.row;
+}
+
+bool TPtyHarness::DefaultPen() const {
+  VTermState* state = vterm_obtain_state(Vt);
+  VTermValue value{};
+  for (VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_UNDERLINE, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK,
+                         VTERM_ATTR_REVERSE, VTERM_ATTR_STRIKE}) {
+    vterm_state_get_penattr(state, attr, &value);
+    // Booleans and the underline's number share the value's first bytes.
+    if (value.number != 0) return false;
+  }
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value);
+  if (!VTERM_COLOR_IS_DEFAULT_FG(&value.color)) return false;
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value);
+  return VTERM_COLOR_IS_DEFAULT_BG(&value.color);
+}
+
+// The emulator's answers are never passed on to the program: each probe
+// drops what came before it and returns what it caused.
+std::string TPtyHarness::Answer() {
+  std::string answer;
+  char buffer[256];
+  for (std::size_t n; (n = vterm_output_read(Vt, buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, n);
+  return answer;
+}
+
+std::string TPtyHarness::SendsForUp() {
+  Answer();
+  vterm_keyboard_key(Vt, VTERM_KEY_UP, VTERM_MOD_NONE);
+  return Answer();
+}
+
+std::string TPtyHarness::SendsForKeypad1() {
+  Answer();
+  vterm_keyboard_key(Vt, VTERM_KEY_KP_1, VTERM_MOD_NONE);
+  return Answer();
+}
+
+std::string TPtyHarness::SendsForMousePress() {
+  Answer();
+  vterm_mouse_move(Vt, 0, 0, VTERM_MOD_NONE);
+  vterm_mouse_button(Vt, 1, true, VTERM_MOD_NONE);
+  std::string press = Answer();
+  vterm_mouse_button(Vt, 1, false, VTERM_MOD_NONE);
+  Answer();
+  return press;
+}
+
+std::string TPtyHarness::SendsForFocusIn() {
+  Answer();
+  vterm_state_focus_in(vterm_obtain_state(Vt));
+  return Answer();
+}
+
+char32_t TPtyHarness::GlyphOf(std::string_view bytes) {
+  TPtyCell kept = Cell(0, 0);
+  std::string probe =
+      "\x1b"
+      "7\x1b[1;1H" +
+      std::string(bytes) + "\x0f";
+  vterm_input_write(Vt, probe.data(), probe.size());
+  char32_t glyph = Cell(0, 0).Char;
+  std::string restore = "\x1b[1;1H\x1b[0";
+  if (!kept.DefaultColours) restore += ";" + SgrOf(kept.Fg, true) + ";" + SgrOf(kept.Bg, false);
+  restore += "m";
+  AppendUtf8(restore, kept.Char);
+  restore +=
+      "\x1b"
+      "8";
+  vterm_input_write(Vt, restore.data(), restore.size());
+  return glyph;
 }
 
 // Scans everything written for CSI ? Pm h / l.
