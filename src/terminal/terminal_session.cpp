@@ -26,6 +26,7 @@ TTerminalSession::TTerminalSession(TTerminalIo& io, const TClock& clock, const T
       TerminalKind(kind),
       Model(ModelOfSize(io.Size())),
       Image(Model.Width(), Model.Height()),
+      Decoder(kind.Input),
       Events(clock) {}
 
 void TTerminalSession::Flush() {
