@@ -59,6 +59,26 @@ void TTerminalSession::WaitForInput() {
   Decoded();
 }
 
+bool TTerminalSession::TypedAhead(std::uint16_t key) {
+  for (;;) {
+    switch (Io.Wait(0)) {
+      case TTerminalIo::TReady::Input: ReadInput(); break;
+      case TTerminalIo::TReady::Gone: TerminalGone();
+      // Signal reports wait for the next WaitForInput.
+      case TTerminalIo::TReady::Signal:
+      case TTerminalIo::TReady::None: return false;
+    }
+    for (const TInput& input : Inputs) {
+      if (!input.IsMouse && input.KeyCode == key) {
+        Inputs.clear();
+        return true;
+      }
+      Events.Put(input);
+    }
+    Inputs.clear();
+  }
+}
+
 void TTerminalSession::ReadInput() {
   Bytes.clear();
   if (!Io.Read(Bytes)) TerminalGone();

@@ -179,4 +179,27 @@ TEST_F(TerminalSessionTest, KeyWaitTakesOneWholeKeyAndLeavesMouseEventsAndFurthe
   EXPECT_FALSE(Session.GetKeyEvent(event));
 }
 
+// Type-ahead taken while a file is read: what has arrived is decoded at
+// once, without a wait; the keys before the one asked for stay queued, a
+// signal report stays for the next wait, and the keys still to come are not
+// waited for.
+TEST_F(TerminalSessionTest, TypeAheadIsTakenWithoutWaitingAndTellsOfTheKeyAskedFor) {
+  Terminal.Input(0, "ab");
+  Terminal.Input(0, "\x1b[<0;5;25M");
+  Terminal.Signal(0, sgContinued);
+  Terminal.Input(5, "c\x1b[21~d");
+  EXPECT_FALSE(Session.TypedAhead(kbF10));
+  EXPECT_EQ(Terminal.Timeouts, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(NextKey().first, 0x1E61);
+  EXPECT_EQ(NextKey().first, 0x3062);
+  TEvent event;
+  ASSERT_TRUE(Session.GetMouseEvent(event));
+  EXPECT_EQ(event.What, evMouseDown);
+  Clock.Advance(5);
+  EXPECT_TRUE(Session.TypedAhead(kbF10));
+  EXPECT_EQ(NextKey().first, 0x2E63);
+  EXPECT_FALSE(Session.GetKeyEvent(event));
+  EXPECT_EQ(Terminal.TakeSignals(), static_cast<unsigned>(sgContinued));
+}
+
 }  // namespace
