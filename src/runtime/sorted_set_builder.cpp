@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -60,40 +62,46 @@ std::uint64_t HashBytes(std::string_view text) {
 }  // namespace
 
 // One key range's distinct strings, found again through an open-addressing
-// table of their indexes.
+// table of their places in the range's pool: block << 16 | offset, which a
+// 4-byte slot holds.
 struct TSortedSetBuilder::TRange {
-  std::vector<const unsigned char*> Strings;
-  std::vector<std::uint32_t> Slots;  // 0 empty, else index + 1
+  std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
   unsigned SlotBits = 0;
+  std::size_t Count = 0;
   TStoredStringPool Text;
-  // Once sorted: the strings in order, in blocks of the exact size, how many
-  // each block holds, and each string's place in its block.
+  // Once sorted: the strings in order, in blocks of the exact size, and how
+  // many each block holds.
   std::vector<std::unique_ptr<unsigned char[]>> Sorted;
   std::vector<std::size_t> Counts;
-  std::vector<std::uint32_t> Offsets;
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
+  const unsigned char* At(std::uint32_t place) const {
+    return Text.Blocks[place >> 16].get() + (place & 0xFFFF);
+  }
 
+  // Filled to three quarters at most; the pool is walked in the order
+  // stored, so the strings are read in one stream.
   void Grow() {
     SlotBits = SlotBits == 0 ? 10 : SlotBits + 1;
+    Slots = std::vector<std::uint32_t>();
     Slots.assign(std::size_t(1) << SlotBits, 0);
     std::size_t mask = Slots.size() - 1;
-    for (std::size_t i = 0; i < Strings.size(); ++i) {
-      std::size_t slot = Home(HashBytes(StoredText(Strings[i])));
+    Text.ForEach([&](std::size_t block, std::size_t offset, const unsigned char* stored) {
+      std::size_t slot = Home(HashBytes(StoredText(stored)));
       while (Slots[slot] != 0) slot = (slot + 1) & mask;
-      Slots[slot] = static_cast<std::uint32_t>(i + 1);
-    }
+      Slots[slot] = static_cast<std::uint32_t>((block << 16 | offset) + 1);
+    });
   }
 
   // Fetches the string that the hash's home slot names, ahead of Insert.
   void Prefetch(std::uint64_t hash) const {
     if (Slots.empty()) return;
-    if (std::uint32_t index = Slots[Home(hash)]) __builtin_prefetch(Strings[index - 1]);
+    if (std::uint32_t place = Slots[Home(hash)]) __builtin_prefetch(At(place - 1));
   }
 
-  // Brings the table, the string pointers and the strings into the cache in
-  // one sweep each, which the hardware streams: since the range's last merge
-  // every other range has been through the cache.
+  // Brings the table and the strings into the cache in one sweep each,
+  // which the hardware streams: since the range's last merge every other
+  // range has been through the cache.
   void Warm() const {
     // Volatile loads, which the compiler keeps although nothing uses them.
     auto sweep = [](const void* data, std::size_t size) {
@@ -101,20 +109,25 @@ struct TSortedSetBuilder::TRange {
         static_cast<void>(static_cast<const volatile unsigned char*>(data)[i]);
     };
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
-    sweep(Strings.data(), Strings.size() * sizeof Strings[0]);
-    for (const auto& block : Text.Blocks)
-      sweep(block.get(),
-            TStoredStringPool::BlockSize - (&block == &Text.Blocks.back() ? Text.Room : 0));
+    for (std::size_t block = 0; block < Text.Blocks.size(); ++block)
+      sweep(Text.Blocks[block].get(), TStoredStringPool::SizeOfBlock(block) -
+                                          (block + 1 == Text.Blocks.size() ? Text.Room : 0));
   }
 
   void Insert(std::string_view text, std::uint64_t hash) {
-    if ((Strings.size() + 1) * 2 > Slots.size()) Grow();
+    if ((Count + 1) * 4 > Slots.size() * 3) Grow();
     std::size_t mask = Slots.size() - 1;
     std::size_t slot = Home(hash);
     for (; Slots[slot] != 0; slot = (slot + 1) & mask)
-      if (Equal(Strings[Slots[slot] - 1], text)) return;
-    Strings.push_back(Text.Store(text));
-    Slots[slot] = static_cast<std::uint32_t>(Strings.size());
+      if (Equal(At(Slots[slot] - 1), text)) return;
+    // A place must fit 4 bytes with its + 1: 4 GiB of strings in one range
+    // is as far as memory goes.
+    if (Text.Room < 1 + text.size() && Text.Blocks.size() >= 0xFFFF) throw std::bad_alloc();
+    const unsigned char* stored = Text.Store(text);
+    std::size_t block = Text.Blocks.size() - 1;
+    std::size_t offset = static_cast<std::size_t>(stored - Text.Blocks[block].get());
+    Slots[slot] = static_cast<std::uint32_t>((block << 16 | offset) + 1);
+    ++Count;
   }
 };
 
@@ -212,14 +225,34 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
 void TSortedSetBuilder::SortRange(std::size_t range) {
   TRange& set = *RangeSets[range];
   set.Slots = std::vector<std::uint32_t>();
+  // The whole order is sized once, on the first range sorted: every
+  // range's count is final after the last merge.
+  std::call_once(OrderSized, [this] {
+    std::size_t total = 0;
+    RangeStarts.reserve(RangeSets.size());
+    for (const auto& each : RangeSets) {
+      RangeStarts.push_back(total);
+      total += each->Count;
+    }
+    Order = std::vector<std::uint32_t>(total);
+  });
+  struct TKeyed {
+    std::uint64_t First, Second;
+    const unsigned char* Stored;
+  };
+  std::vector<TKeyed> keyed;
+  keyed.reserve(set.Count);
+  set.Text.ForEach([&](std::size_t, std::size_t, const unsigned char* stored) {
+    keyed.push_back({0, 0, stored});
+  });
   // The strings of a range often share a beginning (a common title prefix):
   // the 16 bytes after it, as two keys, decide nearly every comparison.
   std::size_t shared = 0;
-  if (!set.Strings.empty()) {
-    std::string_view first = StoredText(set.Strings.front());
+  if (!keyed.empty()) {
+    std::string_view first = StoredText(keyed.front().Stored);
     shared = first.size();
-    for (const unsigned char* stored : set.Strings) {
-      std::string_view text = StoredText(stored);
+    for (const TKeyed& each : keyed) {
+      std::string_view text = StoredText(each.Stored);
       std::size_t limit = std::min(shared, text.size());
       shared = static_cast<std::size_t>(
           std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(limit),
@@ -228,18 +261,11 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
           first.begin());
     }
   }
-  struct TKeyed {
-    std::uint64_t First, Second;
-    const unsigned char* Stored;
-  };
-  std::vector<TKeyed> keyed;
-  keyed.reserve(set.Strings.size());
-  for (const unsigned char* stored : set.Strings) {
-    std::string_view rest = StoredText(stored).substr(shared);
-    keyed.push_back(
-        {OrderKey(rest), OrderKey(rest.substr(std::min<std::size_t>(8, rest.size()))), stored});
+  for (TKeyed& each : keyed) {
+    std::string_view rest = StoredText(each.Stored).substr(shared);
+    each.First = OrderKey(rest);
+    each.Second = OrderKey(rest.substr(std::min<std::size_t>(8, rest.size())));
   }
-  set.Strings = std::vector<const unsigned char*>();
   std::sort(keyed.begin(), keyed.end(), [shared](const TKeyed& a, const TKeyed& b) {
     if (a.First != b.First) return a.First < b.First;
     if (a.Second != b.Second) return a.Second < b.Second;
@@ -248,7 +274,7 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   // Blocks of the exact size, each at most a text block, in order: no room
   // is left over, each fits where an earlier range's blocks were freed, and
   // a 4-byte place stands for each string.
-  set.Offsets.reserve(keyed.size());
+  std::uint32_t* place = Order.data() + RangeStarts[range];
   for (std::size_t first = 0; first < keyed.size();) {
     std::size_t last = first, size = 0;
     for (; last < keyed.size() && size + 1 + keyed[last].Stored[0] <= TStoredStringPool::BlockSize;
@@ -259,7 +285,7 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
     for (std::size_t at = 0; first < last; ++first) {
       const unsigned char* stored = keyed[first].Stored;
       std::memcpy(block.get() + at, stored, 1 + stored[0]);
-      set.Offsets.push_back(static_cast<std::uint32_t>(at));
+      *place++ = static_cast<std::uint32_t>(at);
       at += 1 + stored[0];
     }
     set.Sorted.push_back(std::move(block));
@@ -269,14 +295,9 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {
   Buffers = std::vector<TBuffer>();
-  std::size_t total = 0;
-  for (const auto& set : RangeSets) total += set->Offsets.size();
-  std::vector<std::uint32_t> offsets;
-  offsets.reserve(total);
   std::vector<std::unique_ptr<unsigned char[]>> blocks;
   std::vector<std::size_t> counts;
   for (auto& set : RangeSets) {
-    offsets.insert(offsets.end(), set->Offsets.begin(), set->Offsets.end());
     counts.insert(counts.end(), set->Counts.begin(), set->Counts.end());
     for (auto& block : set->Sorted) blocks.push_back(std::move(block));
     set.reset();
@@ -287,5 +308,5 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
   // their pages back, or the process would keep its peak size.
   malloc_trim(0);
 #endif
-  collection.FinishBuild(std::move(blocks), counts, std::move(offsets));
+  collection.FinishBuild(std::move(blocks), counts, std::move(Order));
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,4 +59,9 @@ class TSortedSetBuilder {
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range
   std::vector<std::unique_ptr<TRange>> RangeSets;
+  // The whole order, as each string's place in its block, and where each
+  // range's part of it begins.
+  std::once_flag OrderSized;
+  std::vector<std::size_t> RangeStarts;
+  std::vector<std::uint32_t> Order;
 };

@@ -4,9 +4,11 @@
 
 const unsigned char* TStoredStringPool::Store(std::string_view text) {
   if (Room < 1 + text.size()) {
-    Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockSize));
+    if (Room != 0) *Free = 0;
+    std::size_t size = SizeOfBlock(Blocks.size());
+    Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
     Free = Blocks.back().get();
-    Room = BlockSize;
+    Room = size;
   }
   unsigned char* stored = Free;
   stored[0] = static_cast<unsigned char>(text.size());
