@@ -61,42 +61,37 @@ std::uint64_t HashBytes(std::string_view text) {
 
 }  // namespace
 
-// One key range's distinct strings, found again through an open-addressing
-// table of their places in the range's pool: block << 16 | offset, which a
-// 4-byte slot holds.
+// One key range's distinct strings, stored one after the other in one block
+// that grows, and found again through an open-addressing table of their
+// 4-byte places in it. Once sorted, the block is the range's part of the
+// whole order as it is: only the places are put in order.
 struct TSortedSetBuilder::TRange {
   std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
   unsigned SlotBits = 0;
   std::size_t Count = 0;
-  TStoredStringPool Text;
-  // Once sorted: the strings in order, in blocks of the exact size, and how
-  // many each block holds.
-  std::vector<std::unique_ptr<unsigned char[]>> Sorted;
-  std::vector<std::size_t> Counts;
+  TBytes Text;
+  std::size_t Used = 0, Capacity = 0;
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
-  const unsigned char* At(std::uint32_t place) const {
-    return Text.Blocks[place >> 16].get() + (place & 0xFFFF);
-  }
 
-  // Filled to three quarters at most; the pool is walked in the order
-  // stored, so the strings are read in one stream.
+  // Filled to three quarters at most; the strings are read in the order
+  // stored, in one stream.
   void Grow() {
     SlotBits = SlotBits == 0 ? 10 : SlotBits + 1;
     Slots = std::vector<std::uint32_t>();
     Slots.assign(std::size_t(1) << SlotBits, 0);
     std::size_t mask = Slots.size() - 1;
-    Text.ForEach([&](std::size_t block, std::size_t offset, const unsigned char* stored) {
-      std::size_t slot = Home(HashBytes(StoredText(stored)));
+    for (std::size_t at = 0; at < Used; at += 1 + Text[at]) {
+      std::size_t slot = Home(HashBytes(StoredText(Text.get() + at)));
       while (Slots[slot] != 0) slot = (slot + 1) & mask;
-      Slots[slot] = static_cast<std::uint32_t>((block << 16 | offset) + 1);
-    });
+      Slots[slot] = static_cast<std::uint32_t>(at + 1);
+    }
   }
 
   // Fetches the string that the hash's home slot names, ahead of Insert.
   void Prefetch(std::uint64_t hash) const {
     if (Slots.empty()) return;
-    if (std::uint32_t place = Slots[Home(hash)]) __builtin_prefetch(At(place - 1));
+    if (std::uint32_t place = Slots[Home(hash)]) __builtin_prefetch(Text.get() + place - 1);
   }
 
   // Brings the table and the strings into the cache in one sweep each,
@@ -109,9 +104,7 @@ struct TSortedSetBuilder::TRange {
         static_cast<void>(static_cast<const volatile unsigned char*>(data)[i]);
     };
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
-    for (std::size_t block = 0; block < Text.Blocks.size(); ++block)
-      sweep(Text.Blocks[block].get(), TStoredStringPool::SizeOfBlock(block) -
-                                          (block + 1 == Text.Blocks.size() ? Text.Room : 0));
+    sweep(Text.get(), Used);
   }
 
   void Insert(std::string_view text, std::uint64_t hash) {
@@ -119,20 +112,33 @@ struct TSortedSetBuilder::TRange {
     std::size_t mask = Slots.size() - 1;
     std::size_t slot = Home(hash);
     for (; Slots[slot] != 0; slot = (slot + 1) & mask)
-      if (Equal(At(Slots[slot] - 1), text)) return;
-    // A place must fit 4 bytes with its + 1: 4 GiB of strings in one range
-    // is as far as memory goes.
-    if (Text.Room < 1 + text.size() && Text.Blocks.size() >= 0xFFFF) throw std::bad_alloc();
-    const unsigned char* stored = Text.Store(text);
-    std::size_t block = Text.Blocks.size() - 1;
-    std::size_t offset = static_cast<std::size_t>(stored - Text.Blocks[block].get());
-    Slots[slot] = static_cast<std::uint32_t>((block << 16 | offset) + 1);
+      if (Equal(Text.get() + Slots[slot] - 1, text)) return;
+    if (Used + 1 + text.size() > Capacity) {
+      // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
+      // far as memory goes.
+      constexpr std::size_t Limit = 0xFFFFFFFF;
+      if (Used + 1 + text.size() > Limit) throw std::bad_alloc();
+      Capacity = std::min(Limit, std::max<std::size_t>(4096, 2 * (Used + 1 + text.size())));
+      ResizeBytes(Text, Capacity);
+    }
+    unsigned char* stored = Text.get() + Used;
+    stored[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(stored + 1, text.data(), text.size());
+    Slots[slot] = static_cast<std::uint32_t>(Used + 1);
+    Used += 1 + text.size();
     ++Count;
   }
 };
 
 TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
                                      unsigned threads) {
+#if defined(__GLIBC__)
+  // The ranges' strings and the round buffers grow where they are: from
+  // 64 KiB on they are mapped on their own, which realloc grows by moving
+  // pages, and which leave no holes in the heap when they move or go.
+  // Without it the heap would keep a hole as large as each one it outgrew.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
   if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
   for (const std::string& text : sample)
     Prefix.resize(static_cast<std::size_t>(
@@ -182,11 +188,8 @@ std::size_t TSortedSetBuilder::RangeOf(std::string_view text) const {
 void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
   TBuffer& buffer = Buffers[thread * RangeSets.size() + RangeOf(text)];
   if (buffer.Size + 1 + text.size() > buffer.Capacity) {
-    std::size_t capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(capacity);
-    if (buffer.Size != 0) std::memcpy(bytes.get(), buffer.Bytes.get(), buffer.Size);
-    buffer.Bytes = std::move(bytes);
-    buffer.Capacity = capacity;
+    buffer.Capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
+    ResizeBytes(buffer.Bytes, buffer.Capacity);
   }
   unsigned char* at = buffer.Bytes.get() + buffer.Size;
   at[0] = static_cast<unsigned char>(text.size());
@@ -225,6 +228,7 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
 void TSortedSetBuilder::SortRange(std::size_t range) {
   TRange& set = *RangeSets[range];
   set.Slots = std::vector<std::uint32_t>();
+  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at] = TBuffer();
   // The whole order is sized once, on the first range sorted: every
   // range's count is final after the last merge.
   std::call_once(OrderSized, [this] {
@@ -236,70 +240,52 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
     }
     Order = std::vector<std::uint32_t>(total);
   });
-  struct TKeyed {
-    std::uint64_t First, Second;
-    const unsigned char* Stored;
-  };
-  std::vector<TKeyed> keyed;
-  keyed.reserve(set.Count);
-  set.Text.ForEach([&](std::size_t, std::size_t, const unsigned char* stored) {
-    keyed.push_back({0, 0, stored});
-  });
+  const unsigned char* text = set.Text.get();
   // The strings of a range often share a beginning (a common title prefix):
   // the 16 bytes after it, as two keys, decide nearly every comparison.
   std::size_t shared = 0;
-  if (!keyed.empty()) {
-    std::string_view first = StoredText(keyed.front().Stored);
+  if (set.Used != 0) {
+    std::string_view first = StoredText(text);
     shared = first.size();
-    for (const TKeyed& each : keyed) {
-      std::string_view text = StoredText(each.Stored);
-      std::size_t limit = std::min(shared, text.size());
+    for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
+      std::string_view each = StoredText(text + at);
+      std::size_t limit = std::min(shared, each.size());
       shared = static_cast<std::size_t>(
           std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(limit),
-                        text.begin())
+                        each.begin())
               .first -
           first.begin());
     }
   }
-  for (TKeyed& each : keyed) {
-    std::string_view rest = StoredText(each.Stored).substr(shared);
-    each.First = OrderKey(rest);
-    each.Second = OrderKey(rest.substr(std::min<std::size_t>(8, rest.size())));
+  struct TKeyed {
+    std::uint64_t First, Second;
+    std::uint32_t Place;
+  };
+  std::vector<TKeyed> keyed;
+  keyed.reserve(set.Count);
+  for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
+    std::string_view rest = StoredText(text + at).substr(shared);
+    keyed.push_back({OrderKey(rest), OrderKey(rest.substr(std::min<std::size_t>(8, rest.size()))),
+                     static_cast<std::uint32_t>(at)});
   }
-  std::sort(keyed.begin(), keyed.end(), [shared](const TKeyed& a, const TKeyed& b) {
+  std::sort(keyed.begin(), keyed.end(), [shared, text](const TKeyed& a, const TKeyed& b) {
     if (a.First != b.First) return a.First < b.First;
     if (a.Second != b.Second) return a.Second < b.Second;
-    return LessFrom(StoredText(a.Stored), StoredText(b.Stored), shared + 16);
+    return LessFrom(StoredText(text + a.Place), StoredText(text + b.Place), shared + 16);
   });
-  // Blocks of the exact size, each at most a text block, in order: no room
-  // is left over, each fits where an earlier range's blocks were freed, and
-  // a 4-byte place stands for each string.
   std::uint32_t* place = Order.data() + RangeStarts[range];
-  for (std::size_t first = 0; first < keyed.size();) {
-    std::size_t last = first, size = 0;
-    for (; last < keyed.size() && size + 1 + keyed[last].Stored[0] <= TStoredStringPool::BlockSize;
-         ++last)
-      size += 1 + keyed[last].Stored[0];
-    auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
-    set.Counts.push_back(last - first);
-    for (std::size_t at = 0; first < last; ++first) {
-      const unsigned char* stored = keyed[first].Stored;
-      std::memcpy(block.get() + at, stored, 1 + stored[0]);
-      *place++ = static_cast<std::uint32_t>(at);
-      at += 1 + stored[0];
-    }
-    set.Sorted.push_back(std::move(block));
-  }
-  set.Text = TStoredStringPool();
+  for (const TKeyed& each : keyed) *place++ = each.Place;
+  // The room left for growth goes back.
+  if (set.Used != 0) ResizeBytes(set.Text, set.Used);
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {
   Buffers = std::vector<TBuffer>();
-  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  std::vector<TBytes> blocks;
   std::vector<std::size_t> counts;
   for (auto& set : RangeSets) {
-    counts.insert(counts.end(), set->Counts.begin(), set->Counts.end());
-    for (auto& block : set->Sorted) blocks.push_back(std::move(block));
+    counts.push_back(set->Count);
+    blocks.push_back(std::move(set->Text));
     set.reset();
   }
   RangeSets = std::vector<std::unique_ptr<TRange>>();

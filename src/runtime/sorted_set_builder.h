@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/stored_string.h"
 #include "runtime/string_collection.h"
 
 /// Builds the sorted distinct strings of a large input on several threads.
@@ -46,7 +47,7 @@ class TSortedSetBuilder {
 
  private:
   struct TBuffer {
-    std::unique_ptr<unsigned char[]> Bytes;
+    TBytes Bytes;
     std::size_t Size = 0;
     std::size_t Capacity = 0;
   };

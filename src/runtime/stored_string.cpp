@@ -1,14 +1,20 @@
 #include "runtime/stored_string.h"
 
 #include <cstring>
+#include <new>
+
+void ResizeBytes(TBytes& bytes, std::size_t size) {
+  void* resized = std::realloc(bytes.get(), size == 0 ? 1 : size);
+  if (resized == nullptr) throw std::bad_alloc();
+  static_cast<void>(bytes.release());
+  bytes.reset(static_cast<unsigned char*>(resized));
+}
 
 const unsigned char* TStoredStringPool::Store(std::string_view text) {
   if (Room < 1 + text.size()) {
-    if (Room != 0) *Free = 0;
-    std::size_t size = SizeOfBlock(Blocks.size());
-    Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
+    Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockSize));
     Free = Blocks.back().get();
-    Room = size;
+    Room = BlockSize;
   }
   unsigned char* stored = Free;
   stored[0] = static_cast<unsigned char>(text.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -10,17 +11,20 @@ inline std::string_view StoredText(const unsigned char* stored) {
   return {reinterpret_cast<const char*>(stored + 1), stored[0]};
 }
 
+/// Bytes from malloc, which can grow and shrink where they are.
+struct TFreeBytes {
+  void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+using TBytes = std::unique_ptr<unsigned char[], TFreeBytes>;
+
+/// Makes `bytes` `size` long, keeping what fits; throws std::bad_alloc when
+/// it cannot.
+void ResizeBytes(TBytes& bytes, std::size_t size);
+
 /// Stores strings of up to 255 bytes in blocks that never move, so a stored
 /// string stays valid as long as the pool; only the last block has room left.
-/// Blocks grow from 4 KiB to 64 KiB, so a small pool wastes little; a block
-/// left with room ends in a zero length byte, so the strings can be walked.
 struct TStoredStringPool {
   static constexpr std::size_t BlockSize = 64 * 1024;
-
-  /// The size of block `index`.
-  static std::size_t SizeOfBlock(std::size_t index) {
-    return index >= 4 ? BlockSize : BlockSize >> (4 - index);
-  }
 
   std::vector<std::unique_ptr<unsigned char[]>> Blocks;
   unsigned char* Free = nullptr;
@@ -28,16 +32,4 @@ struct TStoredStringPool {
 
   /// Copies the string in; returns its stored form.
   const unsigned char* Store(std::string_view text);
-
-  /// Calls visit(block, offset, stored) for each string in the order stored;
-  /// for pools of strings of 1 byte or more.
-  template <class TVisit>
-  void ForEach(TVisit&& visit) const {
-    for (std::size_t block = 0; block < Blocks.size(); ++block) {
-      const unsigned char* bytes = Blocks[block].get();
-      std::size_t used = SizeOfBlock(block) - (block + 1 == Blocks.size() ? Room : 0);
-      for (std::size_t at = 0; at < used && bytes[at] != 0; at += 1 + bytes[at])
-        visit(block, at, bytes + at);
-    }
-  }
 };
