@@ -59,6 +59,37 @@ std::uint64_t HashBytes(std::string_view text) {
   return hash ^ (hash >> 32);
 }
 
+// A string of a range being sorted: the 16 bytes after the range's shared
+// beginning as two keys, and its place.
+struct TKeyed {
+  std::uint64_t First, Second;
+  std::uint32_t Place;
+};
+
+// Puts the strings in order of their first keys: a radix sort, a byte at a
+// time from the lowest, each pass one stream over a range that fits the
+// cache; bytes that all keys share take no pass.
+void SortByFirst(std::vector<TKeyed>& keyed) {
+  std::size_t count = keyed.size();
+  if (count < 2) return;
+  std::uint32_t counts[8][256] = {};
+  for (const TKeyed& each : keyed)
+    for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte][(each.First >> (8 * byte)) & 0xFF];
+  auto scratch = std::make_unique_for_overwrite<TKeyed[]>(count);
+  TKeyed* from = keyed.data();
+  TKeyed* to = scratch.get();
+  for (unsigned byte = 0; byte < 8; ++byte) {
+    std::uint32_t* starts = counts[byte];
+    if (starts[(from[0].First >> (8 * byte)) & 0xFF] == count) continue;
+    std::uint32_t sum = 0;
+    for (unsigned digit = 0; digit < 256; ++digit) sum += std::exchange(starts[digit], sum);
+    for (std::size_t i = 0; i < count; ++i)
+      to[starts[(from[i].First >> (8 * byte)) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keyed.data()) std::copy(from, from + count, keyed.data());
+}
+
 }  // namespace
 
 // One key range's distinct strings, stored one after the other in one block
@@ -257,10 +288,6 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
           first.begin());
     }
   }
-  struct TKeyed {
-    std::uint64_t First, Second;
-    std::uint32_t Place;
-  };
   std::vector<TKeyed> keyed;
   keyed.reserve(set.Count);
   for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
@@ -268,11 +295,19 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
     keyed.push_back({OrderKey(rest), OrderKey(rest.substr(std::min<std::size_t>(8, rest.size()))),
                      static_cast<std::uint32_t>(at)});
   }
-  std::sort(keyed.begin(), keyed.end(), [shared, text](const TKeyed& a, const TKeyed& b) {
-    if (a.First != b.First) return a.First < b.First;
+  SortByFirst(keyed);
+  // Equal first keys (rare but for strings that share more) are put in order
+  // by the rest.
+  auto less = [shared, text](const TKeyed& a, const TKeyed& b) {
     if (a.Second != b.Second) return a.Second < b.Second;
     return LessFrom(StoredText(text + a.Place), StoredText(text + b.Place), shared + 16);
-  });
+  };
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    auto end = std::find_if(run + 1, keyed.end(),
+                            [run](const TKeyed& each) { return each.First != run->First; });
+    if (end - run > 1) std::sort(run, end, less);
+    run = end;
+  }
   std::uint32_t* place = Order.data() + RangeStarts[range];
   for (const TKeyed& each : keyed) *place++ = each.Place;
   // The room left for growth goes back.
