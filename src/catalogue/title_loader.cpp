@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <limits>
@@ -232,6 +233,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   struct TWorker {
     std::size_t Share = 0;
     std::optional<TShareReader> Reader;
+    std::size_t Phase = 0;  // the merges and the sort this worker has begun
   };
   std::vector<TWorker> workers(wanted);
   TRoundWork rounds;
@@ -254,15 +256,25 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     }
     return self.Share < shares.size();
   };
-  // A range is always merged and sorted by the same worker, so its memory
-  // comes from and goes back to that thread's heap.
-  rounds.Merge = [&](unsigned worker, unsigned count) {
-    for (std::size_t range = worker; range < builder->Ranges(); range += count)
-      builder->MergeRange(range);
+  // Ranges are handed out one at a time, so that a worker that falls behind
+  // (another job on its core) leaves the rest to the others: phase p of
+  // every worker takes the tickets p * Ranges() to (p + 1) * Ranges() - 1
+  // of one counter.
+  std::atomic<std::size_t> tickets{0};
+  auto eachRange = [&](unsigned worker, auto&& handle) {
+    std::size_t ranges = builder->Ranges();
+    std::size_t end = ++workers[worker].Phase * ranges;
+    for (std::size_t ticket = tickets.load(); ticket < end;)
+      if (tickets.compare_exchange_weak(ticket, ticket + 1)) {
+        handle(ticket - (end - ranges));
+        ticket = tickets.load();
+      }
   };
-  rounds.Finish = [&](unsigned worker, unsigned count) {
-    for (std::size_t range = worker; range < builder->Ranges(); range += count)
-      builder->SortRange(range);
+  rounds.Merge = [&](unsigned worker, unsigned) {
+    eachRange(worker, [&](std::size_t range) { builder->MergeRange(range); });
+  };
+  rounds.Finish = [&](unsigned worker, unsigned) {
+    eachRange(worker, [&](std::size_t range) { builder->SortRange(range); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();

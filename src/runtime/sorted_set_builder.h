@@ -36,8 +36,7 @@ class TSortedSetBuilder {
   /// while no range is being merged.
   void Add(unsigned thread, std::string_view text);
   /// Makes the strings added to one range since its last merge part of its
-  /// distinct strings; while no thread adds. Merging a range on the same
-  /// thread every time keeps its memory in one thread's heap.
+  /// distinct strings; while no thread adds, and by one thread at a time.
   void MergeRange(std::size_t range);
   /// Sorts one range after its last merge.
   void SortRange(std::size_t range);
