@@ -258,11 +258,13 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
 
 void TSortedSetBuilder::SortRange(std::size_t range) {
   TRange& set = *RangeSets[range];
-  set.Slots = std::vector<std::uint32_t>();
-  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at] = TBuffer();
   // The whole order is sized once, on the first range sorted: every
-  // range's count is final after the last merge.
+  // range's count is final after the last merge, and the tables and round
+  // buffers are no longer needed, so they go first and the order takes
+  // their room.
   std::call_once(OrderSized, [this] {
+    Buffers = std::vector<TBuffer>();
+    for (auto& each : RangeSets) each->Slots = std::vector<std::uint32_t>();
     std::size_t total = 0;
     RangeStarts.reserve(RangeSets.size());
     for (const auto& each : RangeSets) {
@@ -315,7 +317,6 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {
-  Buffers = std::vector<TBuffer>();
   std::vector<TBytes> blocks;
   std::vector<std::size_t> counts;
   for (auto& set : RangeSets) {
