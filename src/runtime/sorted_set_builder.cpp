@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <span>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -59,35 +60,67 @@ std::uint64_t HashBytes(std::string_view text) {
   return hash ^ (hash >> 32);
 }
 
-// A string of a range being sorted: the 16 bytes after the range's shared
-// beginning as two keys, and its place.
+// A string of a range being sorted: its place, and the 8 bytes of it that
+// the sort is at, as a key.
 struct TKeyed {
-  std::uint64_t First, Second;
+  std::uint64_t Key;
   std::uint32_t Place;
 };
 
-// Puts the strings in order of their first keys: a radix sort, a byte at a
-// time from the lowest, each pass one stream over a range that fits the
-// cache; bytes that all keys share take no pass.
-void SortByFirst(std::vector<TKeyed>& keyed) {
+// Puts strings in the order of their keys: a radix sort, a byte at a time
+// from the lowest, each pass one stream over a range that fits the cache;
+// bytes that all keys share take no pass. `scratch` holds as many.
+void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
   std::size_t count = keyed.size();
-  if (count < 2) return;
   std::uint32_t counts[8][256] = {};
   for (const TKeyed& each : keyed)
-    for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte][(each.First >> (8 * byte)) & 0xFF];
-  auto scratch = std::make_unique_for_overwrite<TKeyed[]>(count);
+    for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte][(each.Key >> (8 * byte)) & 0xFF];
   TKeyed* from = keyed.data();
-  TKeyed* to = scratch.get();
+  TKeyed* to = scratch;
   for (unsigned byte = 0; byte < 8; ++byte) {
     std::uint32_t* starts = counts[byte];
-    if (starts[(from[0].First >> (8 * byte)) & 0xFF] == count) continue;
+    if (starts[(from[0].Key >> (8 * byte)) & 0xFF] == count) continue;
     std::uint32_t sum = 0;
     for (unsigned digit = 0; digit < 256; ++digit) sum += std::exchange(starts[digit], sum);
     for (std::size_t i = 0; i < count; ++i)
-      to[starts[(from[i].First >> (8 * byte)) & 0xFF]++] = from[i];
+      to[starts[(from[i].Key >> (8 * byte)) & 0xFF]++] = from[i];
     std::swap(from, to);
   }
   if (from != keyed.data()) std::copy(from, from + count, keyed.data());
+}
+
+// Sorts distinct strings that agree before byte `depth`: by their 8 bytes
+// from there, then each run that ties on them from 8 bytes further on. In
+// a run, a string that ends within the 8 bytes is a prefix of every longer
+// one, so those come first, shortest first.
+void SortFrom(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth,
+              TKeyed* scratch) {
+  auto textOf = [text](const TKeyed& each) { return StoredText(text + each.Place); };
+  // Few strings are sorted sooner by comparing them.
+  if (keyed.size() < 32) {
+    std::sort(keyed.begin(), keyed.end(), [&](const TKeyed& a, const TKeyed& b) {
+      return LessFrom(textOf(a), textOf(b), depth);
+    });
+    return;
+  }
+  for (TKeyed& each : keyed) {
+    std::string_view whole = textOf(each);
+    each.Key = OrderKey(whole.substr(std::min(depth, whole.size())));
+  }
+  SortByKey(keyed, scratch);
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    auto end = std::find_if(run + 1, keyed.end(),
+                            [run](const TKeyed& each) { return each.Key != run->Key; });
+    if (end - run > 1) {
+      auto longer = std::partition(
+          run, end, [&](const TKeyed& each) { return textOf(each).size() <= depth + 8; });
+      std::sort(run, longer, [&](const TKeyed& a, const TKeyed& b) {
+        return textOf(a).size() < textOf(b).size();
+      });
+      SortFrom({longer, end}, text, depth + 8, scratch);
+    }
+    run = end;
+  }
 }
 
 }  // namespace
@@ -275,7 +308,7 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   });
   const unsigned char* text = set.Text.get();
   // The strings of a range often share a beginning (a common title prefix):
-  // the 16 bytes after it, as two keys, decide nearly every comparison.
+  // the sort starts after it.
   std::size_t shared = 0;
   if (set.Used != 0) {
     std::string_view first = StoredText(text);
@@ -292,24 +325,10 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   }
   std::vector<TKeyed> keyed;
   keyed.reserve(set.Count);
-  for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
-    std::string_view rest = StoredText(text + at).substr(shared);
-    keyed.push_back({OrderKey(rest), OrderKey(rest.substr(std::min<std::size_t>(8, rest.size()))),
-                     static_cast<std::uint32_t>(at)});
-  }
-  SortByFirst(keyed);
-  // Equal first keys (rare but for strings that share more) are put in order
-  // by the rest.
-  auto less = [shared, text](const TKeyed& a, const TKeyed& b) {
-    if (a.Second != b.Second) return a.Second < b.Second;
-    return LessFrom(StoredText(text + a.Place), StoredText(text + b.Place), shared + 16);
-  };
-  for (auto run = keyed.begin(); run != keyed.end();) {
-    auto end = std::find_if(run + 1, keyed.end(),
-                            [run](const TKeyed& each) { return each.First != run->First; });
-    if (end - run > 1) std::sort(run, end, less);
-    run = end;
-  }
+  for (std::size_t at = 0; at < set.Used; at += 1 + text[at])
+    keyed.push_back({0, static_cast<std::uint32_t>(at)});
+  auto scratch = std::make_unique_for_overwrite<TKeyed[]>(keyed.size());
+  SortFrom(keyed, text, shared, scratch.get());
   std::uint32_t* place = Order.data() + RangeStarts[range];
   for (const TKeyed& each : keyed) *place++ = each.Place;
   // The room left for growth goes back.
