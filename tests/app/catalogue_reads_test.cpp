@@ -151,6 +151,9 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
   Pty->Send("x");
   ASSERT_TRUE(Pty->WaitForText("Old 100", 2)) << Pty->ScreenText();
+  // The focus goes back to the first title, as it does for a new pass.
+  Pty->Send(std::string(KeyDown) + std::string(KeyDown));
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Old 102"; })) << Pty->ScreenText();
   std::vector<std::pair<std::string, std::string>> now;
   for (int i = 0; i < 100; ++i)
     now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));

@@ -215,7 +215,10 @@ TEST(TitleLoader, ACatalogueChangedBeforeTheListIsTakenIsReadAgain) {
 TEST(TitleLoader, ANewReadingWakesTheReadingThreadWithItsFirstPage) {
   TTempDir directory;
   const std::string before = RandomCatalogue(11, 20000);
-  const std::string rewritten = RandomCatalogue(12, 30000);
+  // Random catalogues share their smallest titles: this one's are its own.
+  std::string rewritten;
+  for (int i = 0; i < 3000; ++i)
+    rewritten += "NOW        Now " + std::to_string(10000 + i) + "\r\n";
   static std::atomic<int> wakes;
   SetMainThreadWake([] { ++wakes; });
   struct {
