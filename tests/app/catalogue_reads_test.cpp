@@ -139,6 +139,7 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItI
 TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
   WriteDefaultConfig();
   std::vector<std::pair<std::string, std::string>> old;
+  old.reserve(300);
   for (int i = 0; i < 300; ++i)
     old.emplace_back("O" + std::to_string(i), "Old " + std::to_string(100 + i));
   WriteCatalogue(old);
@@ -161,6 +162,7 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
   Pty->Send(std::string(KeyDown) + std::string(KeyDown));
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Old 102"; })) << Pty->ScreenText();
   std::vector<std::pair<std::string, std::string>> now;
+  now.reserve(100);
   for (int i = 0; i < 100; ++i)
     now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
   WriteCatalogue(now);
