@@ -213,11 +213,11 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
 }
 
 // The whole list of the first `end` bytes, on several threads in rounds:
-// the builder ready to hand it over, or null with `error` set.
+// the builder ready to hand it over, or null with `error` set. The sample
+// is used up.
 std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& plan,
-                                            std::uint64_t end,
-                                            const std::vector<std::string>& sample, TRetry retry,
-                                            int& error) {
+                                            std::uint64_t end, std::vector<std::string>& sample,
+                                            TRetry retry, int& error) {
   unsigned wanted = ThreadsFor(plan, end);
   TFirstError firstError;
   int splitError = 0;
@@ -229,6 +229,8 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   std::size_t ranges = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(end / std::max<std::uint64_t>(plan.RangeBytes, 1), 1, 1 << 16));
   auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted);
+  // Only the ranges needed it: its memory goes before the build's peak.
+  sample = std::vector<std::string>();
 
   struct TWorker {
     std::size_t Share = 0;

@@ -344,6 +344,10 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
     set.reset();
   }
   RangeSets = std::vector<std::unique_ptr<TRange>>();
+  // What the builder still holds goes before the pages are given back.
+  Boundaries = std::vector<std::uint64_t>();
+  FirstBoundary = std::vector<std::uint32_t>();
+  RangeStarts = std::vector<std::size_t>();
 #if defined(__GLIBC__)
   // The round buffers and tables came from several threads' heaps: give
   // their pages back, or the process would keep its peak size.
