@@ -53,7 +53,7 @@ std::string LineList(const std::vector<long>& lines) {
   for (std::size_t i = 0; i < lines.size() && i < ListedLines; ++i)
     text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
   if (lines.size() > ListedLines)
-    text += " and " + std::to_string(lines.size() - ListedLines) + " more";
+    text += " and " + std::to_string(lines.size() - ListedLines) + " others";
   return text;
 }
 

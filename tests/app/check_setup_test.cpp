@@ -107,7 +107,7 @@ const TCheckCase CheckCases[] = {
     {"lines without a title", "config.ini", Config("./game"),
      "\r\nSHORT\r\nELEVEN     \r\nTETRIS     Tetris\r\n" + std::string(9, '\r') + "X\r\n", 0755,
      false,
-     "Catalogue \"games.cat\": lines 1, 2, 3, 5, 6, 7, 8, 9, 10, 11 and 3 more hold no title: a "
+     "Catalogue \"games.cat\": lines 1, 2, 3, 5, 6, 7, 8, 9, 10, 11 and 3 others hold no title: a "
      "line is an 11-column launch name, then the title from column 12.\n" +
          Summary + "\"games.cat\": 14 lines, 1 distinct title.\n",
      1},
