@@ -124,6 +124,8 @@ const TCheckCase CheckCases[] = {
      1},
 };
 
+void PrintTo(const TCheckCase& c, std::ostream* out) { *out << c.Name; }
+
 class TCheckSetup : public ::testing::TestWithParam<TCheckCase> {};
 
 TEST_P(TCheckSetup, ExplainsEveryProblemOneALine) {
