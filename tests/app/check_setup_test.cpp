@@ -124,7 +124,9 @@ const TCheckCase CheckCases[] = {
      1},
 };
 
-void PrintTo(const TCheckCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TCheckCase& c, std::ostream* out) {
+  *out << c.Name;
+}
 
 class TCheckSetup : public ::testing::TestWithParam<TCheckCase> {};
 
