@@ -7,23 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "launcher_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-// config.ini with the four values on lines 2, 5, 8 and 11 and `end` after
-// each of the twelve lines.
-std::string Config(const std::string& program, const std::string& arguments = "play",
-                   const std::string& catalogue = "games.cat", const std::string& prefix = "",
-                   const char* end = "\r\n") {
-  std::string lines[12];
-  lines[1] = prefix;
-  lines[4] = program;
-  lines[7] = arguments;
-  lines[10] = catalogue;
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
+// config.ini with every line end an LF alone.
+std::string LfConfig(const std::string& text) {
+  std::string lf;
+  for (char byte : text)
+    if (byte != '\r') lf += byte;
+  return lf;
 }
 
 const std::string GoodCatalogue = "TETRIS     Tetris\r\nPUZZLE     Puzzle\r\nTETRIS2    Tetris\r\n";
@@ -44,7 +38,7 @@ const std::string Summary =
     "\"play\", CatalogueName \"games.cat\"; ";
 
 const TCheckCase CheckCases[] = {
-    {"all sound", "config.ini", Config("./game"), GoodCatalogue, 0755, false,
+    {"all sound", "config.ini", SettingsText("./game", "play"), GoodCatalogue, 0755, false,
      Summary + "\"games.cat\": 3 lines, 2 distinct titles.\n", 0},
     {"no config.ini", "", "", GoodCatalogue, 0755, false,
      "config.ini: not found in {dir}; start the launcher in the directory that holds "
@@ -52,7 +46,7 @@ const TCheckCase CheckCases[] = {
      1},
     // Every value reads empty, so the catalogue is the terminal.
     {"config.ini with LF line ends, found by another case", "Config.INI",
-     Config("./game", "play", "games.cat", "", "\n"), GoodCatalogue, 0755, true,
+     LfConfig(SettingsText("./game", "play")), GoodCatalogue, 0755, true,
      "Config.INI ends its lines with LF alone, so it reads as one single line; lines must end "
      "in CR or CR LF: convert it with sed -i 's/\\r*$/\\r/' Config.INI (or unix2dos "
      "Config.INI).\n"
@@ -64,14 +58,14 @@ const TCheckCase CheckCases[] = {
      "Settings: LaunchPrefix \"\", ExecProgram \"\", ExecArguments \"\", CatalogueName \"\"; "
      "catalogue not read.\n",
      1},
-    {"catalogue with LF line ends", "config.ini", Config("./game"),
+    {"catalogue with LF line ends", "config.ini", SettingsText("./game", "play"),
      "TETRIS     Tetris\nPUZZLE     Puzzle\n", 0755, false,
      "Catalogue \"games.cat\" ends its lines with LF alone, so it reads as one single line; "
      "lines must end in CR or CR LF: convert it with sed -i 's/\\r*$/\\r/' games.cat (or "
      "unix2dos games.cat).\n" +
          Summary + "\"games.cat\": 1 line, 1 distinct title.\n",
      1},
-    {"one lone LF among CR LF", "config.ini", Config("./game"),
+    {"one lone LF among CR LF", "config.ini", SettingsText("./game", "play"),
      "TETRIS     Tetris\r\nPUZZLE     Puzzle\nSNAKE      Snake\r\n", 0755, false,
      "Catalogue \"games.cat\" has 1 line end of LF alone, which reads as part of a line; lines "
      "must end in CR or CR LF: convert it with sed -i 's/\\r*$/\\r/' games.cat (or unix2dos "
@@ -79,32 +73,34 @@ const TCheckCase CheckCases[] = {
          Summary + "\"games.cat\": 2 lines, 2 distinct titles.\n",
      1},
     // An LF after a Ctrl-Z is never read.
-    {"LF after Ctrl-Z", "config.ini", Config("./game"), GoodCatalogue + "\x1A\n\n", 0755, false,
-     Summary + "\"games.cat\": 3 lines, 2 distinct titles.\n", 0},
-    {"missing catalogue", "config.ini", Config("./game", "play", "missing.cat"), "", 0755, false,
+    {"LF after Ctrl-Z", "config.ini", SettingsText("./game", "play"), GoodCatalogue + "\x1A\n\n",
+     0755, false, Summary + "\"games.cat\": 3 lines, 2 distinct titles.\n", 0},
+    {"missing catalogue", "config.ini", SettingsText("./game", "play", "missing.cat"), "", 0755,
+     false,
      "Catalogue \"missing.cat\" (line 11 of config.ini): No such file or directory (looked for "
      "from {dir}); the launcher would say it is not found.\n"
      "Settings: LaunchPrefix \"\", ExecProgram \"./game\", ExecArguments \"play\", "
      "CatalogueName \"missing.cat\"; catalogue not read.\n",
      1},
-    {"missing program", "config.ini", Config("./game"), GoodCatalogue, 0, false,
+    {"missing program", "config.ini", SettingsText("./game", "play"), GoodCatalogue, 0, false,
      "ExecProgram (line 5 of config.ini) \"./game\": No such file or directory; give the "
      "program's path (absolute, or relative to {dir}): there is no PATH search.\n" +
          Summary + "\"games.cat\": 3 lines, 2 distinct titles.\n",
      1},
-    {"program not executable", "config.ini", Config("./game"), GoodCatalogue, 0644, false,
+    {"program not executable", "config.ini", SettingsText("./game", "play"), GoodCatalogue, 0644,
+     false,
      "ExecProgram (line 5 of config.ini) \"./game\" is not executable; make it so with chmod +x "
      "./game.\n" +
          Summary + "\"games.cat\": 3 lines, 2 distinct titles.\n",
      1},
-    {"program is a directory", "config.ini", Config("."), GoodCatalogue, 0, false,
+    {"program is a directory", "config.ini", SettingsText(".", "play"), GoodCatalogue, 0, false,
      "ExecProgram (line 5 of config.ini) \".\" is not a regular file; give the path of the "
      "program itself.\n"
      "Settings: LaunchPrefix \"\", ExecProgram \".\", ExecArguments \"play\", CatalogueName "
      "\"games.cat\"; \"games.cat\": 3 lines, 2 distinct titles.\n",
      1},
     // An empty line and lines of 11 bytes or fewer, more than the ten listed.
-    {"lines without a title", "config.ini", Config("./game"),
+    {"lines without a title", "config.ini", SettingsText("./game", "play"),
      "\r\nSHORT\r\nELEVEN     \r\nTETRIS     Tetris\r\n" + std::string(9, '\r') + "X\r\n", 0755,
      false,
      "Catalogue \"games.cat\": lines 1, 2, 3, 5, 6, 7, 8, 9, 10, 11 and 3 others hold no title: a "
@@ -114,7 +110,7 @@ const TCheckCase CheckCases[] = {
     // 104 + 1 + 11 + 11 bytes: the 11-byte name goes past 126, the 10-byte
     // one ends at 126 and only its padding blank is cut.
     {"command lines past 126 bytes", "config.ini",
-     Config("./game", std::string(104, 'a'), "games.cat", "/usr/games/"),
+     SettingsText("./game", std::string(104, 'a'), "games.cat", "/usr/games/"),
      "ABCDEFGHIJ First\r\nABCDEFGHIJKSecond\r\n", 0755, false,
      "Catalogue \"games.cat\": line 2 gives a command line of more than 126 bytes, which the "
      "program gets cut; shorten ExecArguments (line 8) or LaunchPrefix (line 2).\n"
@@ -158,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TCheckSetup, ::testing::ValuesIn(CheckCases),
 // Control bytes of a value are shown escaped, never sent to the terminal.
 TEST(TCheckSetupValues, ShowControlBytesEscaped) {
   TTempDir dir;
-  WriteFile("config.ini", Config("./game", "play\x1b[2J"));
+  WriteFile("config.ini", SettingsText("./game", "play\x1b[2J"));
   WriteFile("games.cat", GoodCatalogue);
   WriteFile("game", "#!/bin/sh\n");
   ASSERT_EQ(::chmod("game", 0755), 0);
