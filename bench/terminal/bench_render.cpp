@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/terminal_kind.h"
 #include "terminal/renderer.h"
+#include "terminal/terminal_kind.h"
 
 namespace {
 

@@ -4,23 +4,30 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "runtime/terminal_kind.h"
-
 /// Console text output: straight onto the terminal at its cursor, in the
-/// attribute set last. Every byte is shown as its code page 437 glyph in the
-/// terminal's character set, so no byte of a text reaches the terminal as a
-/// control character; lines end with an explicit CR LF.
+/// attribute set last, through the sink the terminal layer installs (which
+/// shows every byte as its code page 437 glyph, so no byte of a text reaches
+/// the terminal as a control character). Lines end with an explicit CR LF.
 namespace Console {
-/// Writes all of the bytes to the terminal; false (errno set) on failure.
-using TWriter = bool (*)(std::string_view bytes);
-/// Console text goes through `writer` (the terminal layer installs the
-/// tty's).
-void SetWriter(TWriter writer);
-/// Console text goes to a plain descriptor (a file, a pipe); -1: nowhere.
-void SetOutput(int fd);
-/// The terminal's character set and colours (UTF-8 and sixteen colours
-/// until set).
-void SetKind(const TTerminalKind& kind);
+/// Where console text goes. Each call writes everything in one write and
+/// returns false (errno set) on failure; none allocates, as the fatal-error
+/// report of exhausted memory comes through here.
+class TSink {
+ public:
+  /// The parts one after the other in `attribute`, then `end` as it stands.
+  virtual bool Text(std::initializer_list<std::string_view> parts, std::string_view end,
+                    std::uint8_t attribute) = 0;
+  /// The terminal's default colours (SGR 0).
+  virtual bool DefaultColours() = 0;
+  /// Attributes reset, cursor shown, screen cleared, cursor home.
+  virtual bool TextMode() = 0;
+
+ protected:
+  ~TSink() = default;
+};
+
+/// Console text goes to `sink`; null: nowhere.
+void SetSink(TSink* sink);
 void SetTextColor(std::uint8_t foreground);
 void SetTextBackground(std::uint8_t background);
 std::uint8_t TextAttr();

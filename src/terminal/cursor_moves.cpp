@@ -1,10 +1,14 @@
 #include "terminal/cursor_moves.h"
 
+#include "terminal/control_sequences.h"
+
 namespace {
 
 std::string Csi(int count, char final) {
   // A count of 1 is the default and may be left out.
-  return count == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(count) + final;
+  std::string csi(Vt::Csi);
+  if (count != 1) csi += std::to_string(count);
+  return csi + final;
 }
 
 void KeepShorter(std::string& best, std::string candidate) {
@@ -12,28 +16,32 @@ void KeepShorter(std::string& best, std::string candidate) {
 }
 
 std::string Absolute(int x, int y) {
-  if (x == 0 && y == 0) return "\x1b[H";
-  if (x == 0) return "\x1b[" + std::to_string(y + 1) + "H";
-  return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+  if (x == 0 && y == 0) return std::string(Vt::CursorHome);
+  std::string csi(Vt::Csi);
+  csi += std::to_string(y + 1);
+  if (x != 0) csi += ";" + std::to_string(x + 1);
+  return csi + Vt::CursorPosition;
 }
 
 // From column `from` (== width: wrap pending) to column x on the same row.
 std::string Horizontal(int from, int x, int width) {
   if (from == x) return "";
-  if (x == 0) return "\r";
-  std::string best = Csi(x + 1, 'G');
+  if (x == 0) return std::string(Vt::CarriageReturn);
+  std::string best = Csi(x + 1, Vt::CursorColumn);
   // Appended rather than prepended: g++ 12 at -O3 takes an insert at the front
   // for an overlapping copy (a false -Wrestrict).
-  std::string fromLineStart = "\r";
-  fromLineStart += Csi(x, 'C');
+  std::string fromLineStart(Vt::CarriageReturn);
+  fromLineStart += Csi(x, Vt::CursorForward);
   KeepShorter(best, std::move(fromLineStart));
-  if (from < width) KeepShorter(best, x > from ? Csi(x - from, 'C') : Csi(from - x, 'D'));
+  if (from < width)
+    KeepShorter(best, x > from ? Csi(x - from, Vt::CursorForward) : Csi(from - x, Vt::CursorBack));
   return best;
 }
 
 std::string Vertical(int from, int y) {
-  if (y > from) return y - from <= 3 ? std::string(y - from, '\n') : Csi(y - from, 'B');
-  if (y < from) return Csi(from - y, 'A');
+  if (y > from)
+    return y - from <= 3 ? std::string(y - from, Vt::LineFeed[0]) : Csi(y - from, Vt::CursorDown);
+  if (y < from) return Csi(from - y, Vt::CursorUp);
   return "";
 }
 

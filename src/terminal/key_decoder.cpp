@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "terminal/control_sequences.h"
 #include "terminal/escape_sequences.h"
 #include "terminal/key_codes.h"
 #include "terminal/pc_keys.h"
@@ -20,9 +21,6 @@ bool IsFinal(unsigned char c) {
 bool IsInner(unsigned char c) {
   return c >= 0x20 && c <= 0x3F;
 }
-
-constexpr std::string_view PasteStart = "\x1b[200~";
-constexpr std::string_view PasteEnd = "\x1b[201~";
 
 void PushKey(std::uint16_t code, std::vector<TInput>& out) {
   if (code != 0) out.push_back(TInput::Key(code));
@@ -82,12 +80,12 @@ void TKeyDecoder::Drain(bool final, std::vector<TInput>& out) {
 // How many pasted bytes to drop: up to the end marker, or all but what may
 // be the start of a marker split across reads.
 std::size_t TKeyDecoder::SkipPaste(std::string_view bytes, bool final) {
-  std::size_t end = bytes.find(PasteEnd);
+  std::size_t end = bytes.find(Vt::PasteEnd);
   if (end != std::string_view::npos || final) Pasting = false;
-  if (end != std::string_view::npos) return end + PasteEnd.size();
+  if (end != std::string_view::npos) return end + Vt::PasteEnd.size();
   if (final) return bytes.size();
-  for (std::size_t keep = std::min(bytes.size(), PasteEnd.size() - 1); keep > 0; --keep)
-    if (PasteEnd.starts_with(bytes.substr(bytes.size() - keep))) return bytes.size() - keep;
+  for (std::size_t keep = std::min(bytes.size(), Vt::PasteEnd.size() - 1); keep > 0; --keep)
+    if (Vt::PasteEnd.starts_with(bytes.substr(bytes.size() - keep))) return bytes.size() - keep;
   return bytes.size();
 }
 
@@ -157,7 +155,7 @@ TKeyDecoder::TResult TKeyDecoder::DecodeSequence(std::string_view bytes, bool fi
     return TResult::Done;
   }
   std::string_view body = bytes.substr(2, end - 1);
-  if (bytes.substr(0, end + 1) == PasteStart) {
+  if (bytes.substr(0, end + 1) == Vt::PasteStart) {
     Pasting = true;
     used = end + 1;
     return TResult::Done;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/control_sequences.h"
 #include "terminal/cursor_moves.h"
 
 namespace {
@@ -28,7 +29,7 @@ class TRenderer {
     where.Y = std::clamp(where.Y, 0, Shown.Height - 1);
     if (!Shown.CursorKnown || !(Shown.Cursor == where)) Move(where.X, where.Y);
     int shown = Model.CursorVisible() ? 1 : 0;
-    if (Shown.CursorShown != shown) Out += shown ? "\x1b[?25h" : "\x1b[?25l";
+    if (Shown.CursorShown != shown) Out += shown ? Vt::ShowCursor : Vt::HideCursor;
     Shown.CursorShown = shown;
   }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "runtime/terminal_kind.h"
 #include "terminal/screen.h"
 #include "terminal/terminal_image.h"
+#include "terminal/terminal_kind.h"
 
 /// The bytes that bring the terminal from what `shown` says it shows to the
 /// cells of `model` drawn since the last call, then place and show or hide

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/glyph_encoding.h"
+#include "terminal/glyph_encoding.h"
 #include "terminal/screen.h"
 
 /// What the terminal is known to show: a grid of cells, each known or not,

@@ -1,9 +1,9 @@
 #include "terminal/terminal_platform.h"
 
 #include "runtime/child_program.h"
-#include "runtime/console.h"
 #include "runtime/ends.h"
 #include "terminal/child_stop.h"
+#include "terminal/console_output.h"
 #include "terminal/signals.h"
 
 namespace {
@@ -21,8 +21,8 @@ TTerminalPlatform::TTerminalPlatform(int ttyFd)
   static bool registered = false;
   if (!registered) AtExit(GiveBackAtExit);
   registered = true;
-  Console::SetWriter(TTty::Send);
-  Console::SetKind(Session.Kind());
+  ConsoleOutput::SetWriter(TTty::Send);
+  ConsoleOutput::SetKind(Session.Kind());
   Session.SetResizeHandler([this] { Resized(); });
   InstallSignalHandlers();
   TTty::Enter(true);

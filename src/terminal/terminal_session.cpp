@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "runtime/ends.h"
+#include "terminal/control_sequences.h"
 #include "terminal/renderer.h"
 #include "terminal/signals.h"
 
@@ -86,7 +87,7 @@ void TTerminalSession::Resize() {
 // Paints the whole model again; after a resize on a cleared screen, as the
 // terminal may have moved or cut what it showed.
 void TTerminalSession::Repaint(bool clear) {
-  if (clear) Send("\x1b[0m\x1b[2J");
+  if (clear) Send(Vt::Join<Vt::ResetAttributes, Vt::ClearScreen>);
   Image.Forget();
   Model.MarkAllDrawn();
   Flush();

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/terminal_kind.h"
 #include "terminal/clock.h"
 #include "terminal/event_source.h"
 #include "terminal/key_decoder.h"
 #include "terminal/platform.h"
 #include "terminal/terminal_image.h"
 #include "terminal/terminal_io.h"
+#include "terminal/terminal_kind.h"
 
 /// The platform over a terminal's bytes, without I/O of its own: decodes
 /// what the terminal sends into events, sends the screen model as the

@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/terminal_kind.h"
+#include "terminal/control_sequences.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_kind.h"
 #include "terminal/tty_write.h"
 
 namespace {
@@ -31,30 +32,34 @@ volatile sig_atomic_t MetaSaved = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
 // what a child left; then come the launcher's own modes.
-constexpr std::string_view TakeOver =
-    "\x1b[?1047l"         // the main screen, the cursor where it was
-    "\x1b[=0u\x1b[>4;0m"  // the kitty keyboard protocol and modifyOtherKeys off
+constexpr std::string_view TakeOver = Vt::Join<
+    // The main screen, the cursor where it was; the kitty keyboard protocol
+    // and modifyOtherKeys off.
+    Vt::MainScreen, Vt::KittyKeysOff, Vt::ModifyOtherKeysOff,
     // The scroll margins the whole screen; the reset homes the cursor, so it
     // is saved around it (ESC 7, ESC 8): the launch echo goes where the child
     // left it.
-    "\0337\x1b[r\0338"
+    Vt::SaveCursor, Vt::FullScrollRegion, Vt::RestoreCursor,
     // Insert mode off, G0 and G1 ASCII with G0 shifted in (after the restore,
     // which brings back the saved sets), a normal screen.
-    "\x1b[4l\x1b(B\x1b)B\x0f\x1b[?5l"
+    Vt::InsertModeOff, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::NormalScreen,
     // Autowrap, mouse tracking, meta sends escape and bracketed paste.
-    "\x1b[?7h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h\x1b[?2004h";
+    Vt::AutowrapOn, Vt::MousePressesOn, Vt::MouseDragsOn, Vt::MouseSgrOn, Vt::MetaEscapeOn,
+    Vt::BracketedPasteOn>;
 // The user's meta-sends-escape, saved once, at the first take-over: every
 // hand-back restores it, and a restore lost in a flushed output queue (an
 // interrupt key typed while a child runs) cannot make the launcher's own
 // setting the one saved.
-constexpr std::string_view SaveMeta = "\x1b[?1036s";
+constexpr std::string_view SaveMeta = Vt::MetaEscapeSave;
 // Origin mode goes off with the first picture after a take-over: the switch
 // homes the cursor, which only the picture's own moves may do.
-constexpr std::string_view OriginOff = "\x1b[?6l";
-constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036r";
+constexpr std::string_view OriginOff = Vt::OriginModeOff;
+constexpr std::string_view ModesOff =
+    Vt::Join<Vt::BracketedPasteOff, Vt::MouseSgrOff, Vt::MouseDragsOff, Vt::MousePressesOff,
+             Vt::MetaEscapeRestore>;
 // At an end or a stop, after the move below the picture.
-constexpr std::string_view Defaults = "\x1b(B\x0f\x1b[?25h";
-constexpr std::string_view HideCursor = "\x1b[?25l";
+constexpr std::string_view Defaults = Vt::Join<Vt::G0Ascii, Vt::ShiftIn, Vt::ShowCursor>;
+constexpr std::string_view HideCursor = Vt::HideCursor;
 
 termios RawModes() {
   termios raw = Original;
@@ -78,12 +83,12 @@ TPoint SizeOf(int fd) {
 // screen, so the line feed scrolls it up by a line and brings in an empty
 // one. Allocates nothing: it runs in signal handlers.
 std::size_t BelowThePicture(char* out, std::size_t room) {
-  std::string_view start = "\x1b[";
-  std::string_view end = ";1H\r\n";
-  std::size_t length = start.copy(out, room);
+  static constexpr char ColumnOne[] = {';', '1', Vt::CursorPosition};
+  std::size_t length = Vt::Csi.copy(out, room);
   length =
       static_cast<std::size_t>(std::to_chars(out + length, out + room, SizeOf(TtyFd).Y).ptr - out);
-  return length + end.copy(out + length, room - length);
+  length += std::string_view(ColumnOne, sizeof ColumnOne).copy(out + length, room - length);
+  return length + Vt::NewLine.copy(out + length, room - length);
 }
 
 [[noreturn]] void NoTerminal(int errorNumber) {
@@ -172,7 +177,7 @@ void TTty::HandBack() {
   char bytes[64];
   // The default colours come first, so that the line scrolled in is blank
   // in them.
-  std::size_t length = std::string_view("\x1b[0m").copy(bytes, sizeof bytes);
+  std::size_t length = Vt::ResetAttributes.copy(bytes, sizeof bytes);
   if (!ConsoleWroteLast) length += BelowThePicture(bytes + length, sizeof bytes - length);
   length += Defaults.copy(bytes + length, sizeof bytes - length);
   WriteFully(TtyFd, std::string_view(bytes, length));

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/console.h"
 #include "strings_of.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(LoadTitlesTest, AnEmptyCatalogueNameReadsStandardInput) {
 TEST_F(LoadTitlesTest, MissingConfigEndsSilentlyWithStatus0) {
   EXPECT_EXIT(
       {
-        Console::SetOutput(OpenAppendFile("console.log"));
+        ConsoleOutput::SetOutput(OpenAppendFile("console.log"));
         LoadTitles();
       },
       testing::ExitedWithCode(0), "");
@@ -107,7 +107,7 @@ TEST_F(LoadTitlesTest, MissingCatalogueIsAFatalErrorWithItsNumber) {
   WriteConfig("removed.txt");
   EXPECT_EXIT(
       {
-        Console::SetOutput(OpenAppendFile("console.log"));
+        ConsoleOutput::SetOutput(OpenAppendFile("console.log"));
         LoadTitles();
       },
       testing::ExitedWithCode(2), "");

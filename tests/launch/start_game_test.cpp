@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "runtime/console.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ class StartGameTest : public testing::Test {
  protected:
   void SetUp() override {
     setenv("RECORDER_LOG", (Directory.Path() + "/out.log").c_str(), 1);
-    Console::SetOutput(OpenAppendFile("out.log"));
+    ConsoleOutput::SetOutput(OpenAppendFile("out.log"));
     Console::SetTextColor(6);
     Console::SetTextBackground(0);
   }
-  void TearDown() override { Console::SetOutput(-1); }
+  void TearDown() override { ConsoleOutput::SetOutput(-1); }
 
   static void Start(const std::string& catalogue, const std::string& selected) {
     WriteFile("games.txt", catalogue);

@@ -62,6 +62,11 @@ class TPicture : public TLauncherRun {
     ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
     Pty->Send("x");
     ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+    // The window's last cell comes last in its frame: past the desktop's shade.
+    ASSERT_TRUE(Pty->WaitUntil([&] {
+      char32_t last = Pty->Cell(79, 23).Char;
+      return last != U'\u2591' && last != U'\u2592';
+    })) << Pty->ScreenText();
   }
   // The whole games window stands where it belongs, with the frame passive
   // or active as drawn in `corner`.
@@ -220,9 +225,10 @@ TEST_F(TPicture, GrowingFromATinyStartGivesTheFullPicture) {
       EXPECT_EQ(Pty->Cell(40, 12).Char, U'\u2591') << Pty->ScreenText();
       Pty->Send("x");
     }
-    ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
+    // The window's last cell comes last in its frame.
+    ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(79, 23).Char == U'\u255D'; }))
+        << Pty->ScreenText();
     ExpectWindow(DoubleCorner);
-    EXPECT_EQ(Pty->Cell(79, 23).Char, U'\u255D');
     ASSERT_NO_FATAL_FAILURE(ExitWithF10());
   }
 }

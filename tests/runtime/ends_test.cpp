@@ -7,6 +7,7 @@
 
 #include "runtime/console.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class EndsDeathTest : public testing::Test {
  protected:
   TTempDir Directory;
   std::string Output() const { return ReadFile("console.log"); }
-  static void CaptureConsole() { Console::SetOutput(OpenAppendFile("console.log")); }
+  static void CaptureConsole() { ConsoleOutput::SetOutput(OpenAppendFile("console.log")); }
 };
 
 TEST_F(EndsDeathTest, FatalErrorRunsTheHandlersNewestFirstThenReports) {
@@ -54,7 +55,7 @@ TEST_F(EndsDeathTest, HandlersRunOnceAtTerminate) {
 TEST_F(EndsDeathTest, ABrokenConsoleDoesNotRecurseAndKeepsTheFirstNumber) {
   EXPECT_EXIT(
       {
-        Console::SetOutput(1000);  // not open: every write fails with EBADF
+        ConsoleOutput::SetOutput(1000);  // not open: every write fails with EBADF
         FatalError(2, "LoadTitles");
       },
       testing::ExitedWithCode(2), "");

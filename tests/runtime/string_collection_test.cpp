@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/console.h"
 #include "runtime/short_string.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/sorted_set_builder.h"
 #include "strings_of.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(StringCollectionDeathTest, AFailedBuildIsAFatalErrorOnceWaitedFor) {
   TTempDir directory;
   EXPECT_EXIT(
       {
-        Console::SetOutput(OpenAppendFile("console.log"));
+        ConsoleOutput::SetOutput(OpenAppendFile("console.log"));
         TStringCollection titles;
         titles.BeginBuild({"a"});
         titles.FailBuild(5, "LoadTitles");

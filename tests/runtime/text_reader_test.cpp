@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/console.h"
 #include "runtime/device_errors.h"
 #include "runtime/line_splitter.h"
 #include "runtime/text_file.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST(TextReaderDeathTest, ReadErrorIsFatalWithItsNumber) {
     reader.Attach(&source);
     EXPECT_EXIT(
         {
-          Console::SetOutput(OpenAppendFile("console.log"));
+          ConsoleOutput::SetOutput(OpenAppendFile("console.log"));
           SetCriticalErrorHandler(test.Handler);
           reader.Eof();
         },

@@ -1,4 +1,4 @@
-#include "runtime/terminal_kind.h"
+#include "terminal/terminal_kind.h"
 
 #include <iconv.h>
 #include <langinfo.h>

@@ -1,11 +1,13 @@
-#include "runtime/sgr_colours.h"
+#include "terminal/sgr_colours.h"
 
 #include <cstring>
+
+#include "terminal/control_sequences.h"
 
 namespace {
 
 // PC colour order (blue first) to ANSI order (red first) within each half.
-constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr unsigned AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The VGA text mode palette, as 0xRRGGBB.
 constexpr std::uint32_t VgaRgb[16] = {
@@ -17,11 +19,8 @@ class TSgrWriter {
  public:
   explicit TSgrWriter(char* out) : Out(out) {}
 
-  void Text(const char* text) {
-    std::size_t length = std::strlen(text);
-    std::memcpy(Out + Length, text, length);
-    Length += length;
-  }
+  void Text(std::string_view text) { Length += text.copy(Out + Length, text.size()); }
+  void Text(char c) { Out[Length++] = c; }
 
   void Number(unsigned value) {
     if (value >= 100) Out[Length++] = static_cast<char>('0' + value / 100);
@@ -33,16 +32,17 @@ class TSgrWriter {
     colour &= 0x0F;
     if (mode == TColourMode::Sixteen) {
       // 30-37 and 90-97 for the foreground, ten more for the background.
-      int base = ((colour & 8) != 0 ? 90 : 30) + (background ? 10 : 0);
-      Number(static_cast<unsigned>(AnsiOrder[colour & 7] + base));
+      unsigned base = Vt::SgrForeground + ((colour & 8) != 0 ? Vt::SgrBright : 0) +
+                      (background ? Vt::SgrBackground : 0);
+      Number(AnsiOrder[colour & 7] + base);
       return;
     }
-    Text(background ? "48;2;" : "38;2;");
+    Text(background ? Vt::SgrRgbBackground : Vt::SgrRgbForeground);
     std::uint32_t rgb = VgaRgb[colour];
     Number(rgb >> 16);
-    Text(";");
+    Text(Vt::SgrSeparator);
     Number(rgb >> 8 & 0xFF);
-    Text(";");
+    Text(Vt::SgrSeparator);
     Number(rgb & 0xFF);
   }
 
@@ -62,11 +62,11 @@ TColourMode ColourModeFor(const char* colorTerm) {
 
 std::size_t FormatSgr(char* out, std::uint8_t attribute, TColourMode mode) {
   TSgrWriter sgr(out);
-  sgr.Text("\x1b[");
+  sgr.Text(Vt::Csi);
   sgr.Colour(attribute & 0x0F, false, mode);
-  sgr.Text(";");
+  sgr.Text(Vt::SgrSeparator);
   sgr.Colour(attribute >> 4, true, mode);
-  sgr.Text("m");
+  sgr.Text(Vt::SgrEnd);
   return sgr.Length;
 }
 
@@ -75,11 +75,12 @@ std::size_t FormatSgrChange(char* out, int from, std::uint8_t to, TColourMode mo
   bool foreground = from < 0 || (from & 0x0F) != (to & 0x0F);
   bool background = from < 0 || (from & 0xF0) != (to & 0xF0);
   TSgrWriter sgr(out);
-  sgr.Text(from < 0 ? "\x1b[0;" : "\x1b[");
+  sgr.Text(Vt::Csi);
+  if (from < 0) sgr.Text(Vt::SgrResetParameter);
   if (foreground) sgr.Colour(to & 0x0F, false, mode);
-  if (foreground && background) sgr.Text(";");
+  if (foreground && background) sgr.Text(Vt::SgrSeparator);
   if (background) sgr.Colour(to >> 4, true, mode);
-  sgr.Text("m");
+  sgr.Text(Vt::SgrEnd);
   return sgr.Length;
 }
 

@@ -1,4 +1,4 @@
-#include "runtime/sgr_colours.h"
+#include "terminal/sgr_colours.h"
 
 #include <gtest/gtest.h>
 

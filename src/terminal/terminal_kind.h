@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/glyph_encoding.h"
-#include "runtime/sgr_colours.h"
+#include "terminal/glyph_encoding.h"
+#include "terminal/sgr_colours.h"
 
 /// What the terminal can show: its character set and its colours.
 struct TTerminalKind {

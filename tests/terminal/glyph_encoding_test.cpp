@@ -1,11 +1,11 @@
-#include "runtime/glyph_encoding.h"
+#include "terminal/glyph_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "runtime/cp437.h"
-#include "runtime/terminal_kind.h"
+#include "terminal/terminal_kind.h"
 
 namespace {
 

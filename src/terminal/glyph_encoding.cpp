@@ -1,13 +1,11 @@
-#include "runtime/glyph_encoding.h"
+#include "terminal/glyph_encoding.h"
 
 #include <cstring>
 
 #include "runtime/cp437.h"
+#include "terminal/control_sequences.h"
 
 namespace {
-
-constexpr std::string_view DesignateAscii = "\x1b(B";
-constexpr std::string_view DesignateGraphics = "\x1b(0";
 
 bool IsControl(int byte) {
   return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0);
@@ -57,11 +55,11 @@ TGlyphEncoding TGlyphEncoding::ForCodeset(const TCodesetBytes& codeset) {
 std::string_view SelectCharSet(const TGlyph& glyph, TCharSet& current) {
   if (glyph.Needs == TGlyph::Ascii && current != TCharSet::Ascii) {
     current = TCharSet::Ascii;
-    return DesignateAscii;
+    return Vt::G0Ascii;
   }
   if (glyph.Needs == TGlyph::Graphics && current != TCharSet::Graphics) {
     current = TCharSet::Graphics;
-    return DesignateGraphics;
+    return Vt::G0Graphics;
   }
   return {};
 }
@@ -69,5 +67,5 @@ std::string_view SelectCharSet(const TGlyph& glyph, TCharSet& current) {
 std::string_view LeaveGraphics(TCharSet& current) {
   if (current != TCharSet::Graphics) return {};
   current = TCharSet::Ascii;
-  return DesignateAscii;
+  return Vt::G0Ascii;
 }

@@ -1,0 +1,105 @@
+#include "terminal/console_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "runtime/console.h"
+#include "terminal/control_sequences.h"
+
+namespace {
+
+ConsoleOutput::TWriter Writer = nullptr;
+int OutputFd = -1;
+TTerminalKind Kind;
+
+bool WriteToOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(OutputFd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written == 0 || errno != EINTR) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Collects output in a fixed buffer, sending it whenever it fills up; the
+// first failed write fails the rest.
+class TConsoleBuffer {
+ public:
+  void Append(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty view may have no data to copy
+    if (Used + bytes.size() > sizeof Bytes) Flush();
+    std::copy_n(bytes.data(), bytes.size(), Bytes + Used);
+    Used += bytes.size();
+  }
+  bool Flush() {
+    Written = Written && Writer({Bytes, Used});
+    Used = 0;
+    return Written;
+  }
+
+ private:
+  char Bytes[1024];
+  std::size_t Used = 0;
+  bool Written = true;
+};
+
+class TTerminalSink final : public Console::TSink {
+ public:
+  bool Text(std::initializer_list<std::string_view> parts, std::string_view end,
+            std::uint8_t attribute) override {
+    // The screen's own output may have changed autowrap and the pen since
+    // the last write: both go out before every text. The G0 character set
+    // is ASCII between the screen's frames and after a child (the tty resets
+    // it on taking the terminal back); line drawing is switched on as glyphs
+    // need it and off again at the end. One line is one write, so the
+    // terminal never shows half of it.
+    TConsoleBuffer out;
+    out.Append(Vt::AutowrapOn);
+    char sgr[MaxSgrLength];
+    out.Append({sgr, FormatSgr(sgr, attribute, Kind.Colours)});
+    TCharSet charSet = TCharSet::Ascii;
+    for (std::string_view part : parts) {
+      for (unsigned char byte : part) {
+        const TGlyph& glyph = Kind.Glyphs[byte];
+        out.Append(SelectCharSet(glyph, charSet));
+        out.Append({glyph.Bytes, glyph.Length});
+      }
+    }
+    out.Append(LeaveGraphics(charSet));
+    out.Append(end);
+    return out.Flush();
+  }
+  bool DefaultColours() override { return Writer(Vt::ResetAttributes); }
+  bool TextMode() override {
+    return Writer(Vt::Join<Vt::ResetAttributes, Vt::AutowrapOn, Vt::ShowCursor, Vt::ClearScreen,
+                           Vt::CursorHome>);
+  }
+};
+
+TTerminalSink Sink;
+
+}  // namespace
+
+namespace ConsoleOutput {
+
+void SetWriter(TWriter writer) {
+  Writer = writer;
+  Console::SetSink(writer != nullptr ? &Sink : nullptr);
+}
+
+void SetOutput(int fd) {
+  OutputFd = fd;
+  SetWriter(fd >= 0 ? WriteToOutput : nullptr);
+}
+
+void SetKind(const TTerminalKind& kind) {
+  Kind = kind;
+}
+
+}  // namespace ConsoleOutput
