@@ -111,8 +111,20 @@ class TSetupCheck {
     ++Problems;
   }
 
-  void CheckLineEnds(TByteSource& source, const std::string& name, const std::string& shown) {
-    TLineEnds ends = CountLineEnds(source);
+  // The line ends of a file by name, or of the standard input for an empty
+  // name; a file that cannot be opened has been reported already.
+  void CheckLineEnds(const std::string& name, const std::string& shown) {
+    TStandardInputSource standardInput;
+    TFdSource file;
+    TByteSource* source = &standardInput;
+    if (!name.empty()) {
+      int fd = OpenForReading(name.c_str());
+      if (fd < 0) return;
+      file.SetFd(fd);
+      source = &file;
+    }
+    TLineEnds ends = CountLineEnds(*source);
+    if (!name.empty()) ::close(file.Descriptor());
     if (ends.Error != 0) {
       Problem(shown + " cannot be read: " + std::strerror(ends.Error) + ".");
     } else if (ends.LoneLineFeeds != 0) {
@@ -145,12 +157,7 @@ class TSetupCheck {
       Problem("config.ini: could not be opened a second time.");
       return false;
     }
-    int fd = OpenForReading(name.c_str());
-    if (fd < 0) return true;
-    TFdSource source;
-    source.SetFd(fd);
-    CheckLineEnds(source, name, name);
-    ::close(fd);
+    CheckLineEnds(name, name);
     return true;
   }
 
@@ -192,15 +199,7 @@ class TSetupCheck {
               CurrentDirectory() + "); the launcher would say it is " + "not found.");
       return "catalogue not read";
     }
-    if (name.empty()) {
-      TStandardInputSource source;
-      CheckLineEnds(source, name, shown);
-    } else if (int fd = OpenForReading(name.c_str()); fd >= 0) {
-      TFdSource source;
-      source.SetFd(fd);
-      CheckLineEnds(source, name, shown);
-      ::close(fd);
-    }
+    CheckLineEnds(name, shown);
 
     std::set<std::string> titles;
     std::vector<long> shortLines;
