@@ -19,7 +19,11 @@ std::string Absolute(int x, int y) {
   if (x == 0 && y == 0) return std::string(Vt::CursorHome);
   std::string csi(Vt::Csi);
   csi += std::to_string(y + 1);
-  if (x != 0) csi += ";" + std::to_string(x + 1);
+  // Appended piecewise, not as ";" + string: see the false -Wrestrict below.
+  if (x != 0) {
+    csi += ';';
+    csi += std::to_string(x + 1);
+  }
   return csi + Vt::CursorPosition;
 }
 
