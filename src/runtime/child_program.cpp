@@ -50,18 +50,21 @@ void SplitArguments(std::string_view program, std::string_view commandLine, TArg
   out.Argv[argc] = nullptr;
 }
 
+// The child's signals as a program started from the shell has them: every
+// disposition the default, none blocked. A child that cannot have them is
+// not started (a start failure).
 pid_t Spawn(TArguments& arguments) {
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
+  if (posix_spawnattr_init(&attributes) != 0) return -1;
   sigset_t all;
   sigset_t none;
   sigfillset(&all);
   sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t child = -1;
-  if (posix_spawn(&child, arguments.Path, nullptr, &attributes, arguments.Argv, environ) != 0)
+  if (posix_spawnattr_setsigdefault(&attributes, &all) != 0 ||
+      posix_spawnattr_setsigmask(&attributes, &none) != 0 ||
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) != 0 ||
+      posix_spawn(&child, arguments.Path, nullptr, &attributes, arguments.Argv, environ) != 0)
     child = -1;
   posix_spawnattr_destroy(&attributes);
   return child;

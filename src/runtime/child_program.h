@@ -7,12 +7,12 @@
 
 /// What the terminal layer does around a child program: give the terminal
 /// back before it starts, take it again after it has ended, and answer a
-/// stop of the child (nullptr: the child is continued at once). All get
-/// `Context`.
+/// stop of the child by a signal (nullptr: the child is continued at
+/// once). All get `Context`.
 struct TChildHandOver {
   void (*Leave)(void* context) = nullptr;
   void (*Reenter)(void* context) = nullptr;
-  void (*Stopped)(void* context, pid_t child) = nullptr;
+  void (*Stopped)(void* context, pid_t child, int stopSignal) = nullptr;
   void* Context = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +11,7 @@
 namespace {
 
 constexpr std::int64_t GraceMs = 2000;
-constexpr long PollMs = 10;
+constexpr int PollMs = 10;
 
 // The child being waited for, 0 when there is none; read by signal handlers.
 volatile sig_atomic_t WaitedChild = 0;
@@ -58,12 +57,13 @@ void SetWaitedChild(pid_t child) {
   WaitedChild = child;
 }
 
-void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child), void* context) {
+void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child, int stopSignal),
+                  void* context) {
   siginfo_t change;
   while (NextChange(child, change) && change.si_code == CLD_STOPPED) {
     if (!StillStopped(child)) continue;
     if (stopped != nullptr)
-      stopped(context, child);
+      stopped(context, child, change.si_status);
     else
       ContinueChild(child);
   }
@@ -87,8 +87,7 @@ int EndWaitedChild(int signalNumber) {
   int status = 0;
   for (std::int64_t deadline = MonotonicMs() + GraceMs; MonotonicMs() < deadline;) {
     if (Reap(child, status, WNOHANG)) return status;
-    timespec pause = {0, PollMs * 1000000};
-    nanosleep(&pause, nullptr);
+    PollOnClock(nullptr, 0, PollMs);
   }
   kill(child, SIGKILL);
   Reap(child, status, 0);

@@ -14,10 +14,11 @@ void SetWaitedChild(pid_t child);
 
 /// Waits until `child` has ended, as a shell waits for a job in the
 /// foreground: each stop of the child is passed to `stopped` with
-/// `context`, which decides when to continue it (nullptr: continued at
-/// once), and the wait goes on. The child stops being the waited one before
-/// it is reaped.
-void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child), void* context);
+/// `context` and the signal that stopped it, which decides when to continue
+/// it (nullptr: continued at once), and the wait goes on. The wait itself
+/// blocks. The child stops being the waited one before it is reaped.
+void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child, int stopSignal),
+                  void* context);
 
 /// Continues a stopped child: the whole process group when the child leads
 /// one of its own (the programs of a job stop and go on together), else the

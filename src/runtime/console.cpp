@@ -22,6 +22,10 @@ void SetSink(TSink* sink) {
   Sink = sink;
 }
 
+bool HasSink() {
+  return Sink != nullptr;
+}
+
 void SetTextColor(std::uint8_t foreground) {
   Attribute = static_cast<std::uint8_t>((Attribute & 0xF0) | (foreground & 0x0F));
 }

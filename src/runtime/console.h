@@ -28,6 +28,8 @@ class TSink {
 
 /// Console text goes to `sink`; null: nowhere.
 void SetSink(TSink* sink);
+/// True once console text goes somewhere.
+bool HasSink();
 void SetTextColor(std::uint8_t foreground);
 void SetTextBackground(std::uint8_t background);
 std::uint8_t TextAttr();

@@ -1,10 +1,13 @@
 #include "runtime/ends.h"
 
+#include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <new>
 
+#include "runtime/child_wait.h"
 #include "runtime/console.h"
 #include "runtime/monotonic_time.h"
 
@@ -13,7 +16,8 @@ namespace {
 constexpr int MaxExitHandlers = 16;
 void (*ExitHandlers[MaxExitHandlers])() = {};
 int ExitHandlerCount = 0;
-std::atomic_flag ExitHandlersRun = ATOMIC_FLAG_INIT;
+// The thread whose end runs the exit handlers, 0 before any end began.
+std::atomic<long> EndingThread{0};
 
 constexpr std::int64_t EndWritesMs = 1000;
 std::atomic<std::int64_t> EndWritesDeadline{0};
@@ -21,6 +25,27 @@ std::atomic<std::int64_t> EndWritesDeadline{0};
 // The number of the fatal error being reported, 0 while there is none: a
 // console that fails during the report ends the process without recursing.
 std::atomic<int> ReportedError{0};
+
+long ThisThread() {
+  return syscall(SYS_gettid);
+}
+
+// Any end but the first waits here until the first has ended the process.
+[[noreturn]] void WaitForTheFirstEnd() {
+  for (;;) pause();
+}
+
+// True for the first end; false for an end that began on the thread that
+// runs the first (from inside it); any other end waits for the first. The
+// end signals are blocked from here on, so none cuts the first short.
+bool BeginEnd() {
+  sigset_t ends = EndSignals();
+  pthread_sigmask(SIG_BLOCK, &ends, nullptr);
+  long expected = 0;
+  if (EndingThread.compare_exchange_strong(expected, ThisThread())) return true;
+  if (expected == ThisThread()) return false;
+  WaitForTheFirstEnd();
+}
 
 // "Runtime error NNN at WHERE." and CR LF in one console write; allocates nothing, as
 // the report of exhausted memory comes through here.
@@ -40,6 +65,13 @@ void WriteReport(int number, std::string_view where) {
   length += At.copy(line + length, At.size());
   length += where.copy(line + length, 200);
   line[length++] = '.';
+  // Before the terminal is set up the console goes nowhere: standard error
+  // has the report then.
+  if (!Console::HasSink()) {
+    line[length++] = '\n';
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line, length);
+    return;
+  }
   Console::WriteLine({std::string_view(line, length)});
 }
 
@@ -60,7 +92,7 @@ void AtExit(void (*handler)()) {
 }
 
 void RunExitHandlers() {
-  if (ExitHandlersRun.test_and_set()) return;
+  if (!BeginEnd()) return;
   EndWritesDeadline = MonotonicMs() + EndWritesMs;
   for (int i = ExitHandlerCount - 1; i >= 0; --i) ExitHandlers[i]();
 }
@@ -77,7 +109,12 @@ void Terminate(int status) {
 
 void FatalError(int errorNumber, std::string_view where) {
   int expected = 0;
-  if (!ReportedError.compare_exchange_strong(expected, errorNumber)) _exit(expected);
+  // A second error on the thread that reports the first (its console
+  // failing) ends the process with the first number; one on another thread
+  // waits in RunExitHandlers for the first report to end.
+  if (!ReportedError.compare_exchange_strong(expected, errorNumber) &&
+      EndingThread.load() == ThisThread())
+    _exit(expected);
   // The exit handlers give the terminal back first: the line goes below the
   // picture, and the shell after it gets the default colours.
   RunExitHandlers();

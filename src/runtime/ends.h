@@ -8,8 +8,11 @@
 /// terminal state with write and tcsetattr).
 void AtExit(void (*handler)());
 
-/// Runs the exit handlers once (later calls do nothing). From then on the
-/// end is under way: see EndWritesDeadlineMs.
+/// Runs the exit handlers once, with the end signals blocked. The first end
+/// to begin runs them to the last; a later call on the same thread returns
+/// at once, one on any other thread (or in a handler there) waits until the
+/// first end has ended the process. From then on the end is under way: see
+/// EndWritesDeadlineMs.
 void RunExitHandlers();
 
 /// The time (MonotonicMs) by which every terminal write still to come gives
@@ -22,8 +25,9 @@ std::int64_t EndWritesDeadlineMs();
 [[noreturn]] void Terminate(int status);
 
 /// The fatal-error report: runs the exit handlers, writes
-/// "Runtime error NNN at WHERE." and CR LF on the console, the default
-/// colours back, and ends the process with the error number as its status.
+/// "Runtime error NNN at WHERE." and CR LF on the console (before the
+/// console has a writer: the line on standard error), the default colours
+/// back, and ends the process with the error number as its status.
 [[noreturn]] void FatalError(int errorNumber, std::string_view where);
 
 /// Error number of exhausted dynamic memory.

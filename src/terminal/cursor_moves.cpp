@@ -19,8 +19,9 @@ std::string Absolute(int x, int y) {
   if (x == 0 && y == 0) return std::string(Vt::CursorHome);
   std::string csi(Vt::Csi);
   csi += std::to_string(y + 1);
-  // Appended piecewise, not as ";" + string: see the false -Wrestrict below.
   if (x != 0) {
+    // Two appends: g++ 12 at -O3 takes "lit" + std::string&& for an
+    // overlapping copy (a false -Wrestrict).
     csi += ';';
     csi += std::to_string(x + 1);
   }

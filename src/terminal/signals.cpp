@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "runtime/child_wait.h"
@@ -20,11 +21,21 @@ void Report(char what) {
   errno = saved;
 }
 
-void Catch(int signalNumber, void (*handler)(int), const sigset_t* alsoBlocked = nullptr) {
+// The signals whose handlers write to the terminal: while one runs, the
+// others wait, so that no hand-back or take-over goes into the middle of
+// another.
+sigset_t WritingSignals() {
+  sigset_t signals = EndSignals();
+  sigaddset(&signals, SIGTSTP);
+  sigaddset(&signals, SIGCONT);
+  return signals;
+}
+
+void Catch(int signalNumber, void (*handler)(int), bool writes) {
   struct sigaction action = {};
   action.sa_handler = handler;
-  if (alsoBlocked != nullptr)
-    action.sa_mask = *alsoBlocked;
+  if (writes)
+    action.sa_mask = WritingSignals();
   else
     sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
@@ -37,7 +48,10 @@ void Catch(int signalNumber, void (*handler)(int), const sigset_t* alsoBlocked =
 // calls would stop the launcher.
 void OnEnd(int signalNumber) {
   if (EndWaitedChild(signalNumber) != NoChild) {
-    TTty::TakeForeground();
+    // Without the foreground every terminal call would stop the launcher:
+    // the terminal is not its own any more, and the process ends without
+    // touching it.
+    if (!TTty::TakeForeground()) _exit(128 + signalNumber);
     TTty::RestoreModes();
   }
   RunExitHandlers();
@@ -45,13 +59,14 @@ void OnEnd(int signalNumber) {
 }
 
 // Set when a stop gave the terminal back, so that the continue takes it again.
-volatile sig_atomic_t StoppedEntered = 0;
+// One atomic exchange reads and clears it, so that a continue nested in a
+// take-back cannot take the terminal a second time.
+std::atomic<int> StoppedEntered{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
+// A terminal that refuses raw mode has gone, as when it hangs up.
 void TakeBack() {
-  if (StoppedEntered) {
-    StoppedEntered = 0;
-    TTty::Enter(false);
-  }
+  if (StoppedEntered.exchange(0) != 0 && !TTty::Enter(false)) Terminate(errno);
   // Whatever was printed while stopped is painted over, but never while a
   // child has the terminal.
   if (TTty::Entered()) Report('C');
@@ -60,7 +75,7 @@ void TakeBack() {
 void OnStop(int) {
   int saved = errno;
   // While a child has the terminal it is not the launcher's to give back.
-  StoppedEntered = TTty::Entered();
+  StoppedEntered = TTty::Entered() ? 1 : 0;
   TTty::HandBack();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
@@ -70,7 +85,7 @@ void OnStop(int) {
   raise(SIGTSTP);
   // An orphaned process group is not stopped and gets no SIGCONT.
   TakeBack();
-  Catch(SIGTSTP, OnStop);
+  Catch(SIGTSTP, OnStop, true);
   errno = saved;
 }
 
@@ -93,13 +108,23 @@ void InstallSignalHandlers() {
   if (pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) FatalError(errno, "InstallSignalHandlers");
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
-  // One end at a time: the other end signal waits for it.
-  sigset_t ends = EndSignals();
-  Catch(SIGTERM, OnEnd, &ends);
-  Catch(SIGHUP, OnEnd, &ends);
-  Catch(SIGTSTP, OnStop);
-  Catch(SIGCONT, OnContinue);
-  Catch(SIGWINCH, OnResize);
+  Catch(SIGTERM, OnEnd, true);
+  Catch(SIGHUP, OnEnd, true);
+  Catch(SIGTSTP, OnStop, true);
+  Catch(SIGCONT, OnContinue, true);
+  Catch(SIGWINCH, OnResize, false);
+}
+
+TStopSignalsHeld::TStopSignalsHeld() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTSTP);
+  sigaddset(&stops, SIGCONT);
+  pthread_sigmask(SIG_BLOCK, &stops, &Previous);
+}
+
+TStopSignalsHeld::~TStopSignalsHeld() {
+  pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
 }
 
 int SignalFd() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 /// What the signal handlers have reported since the last TakeSignals.
 enum : unsigned {
   sgResized = 1,    ///< SIGWINCH: the terminal has a new size
@@ -13,6 +15,19 @@ enum : unsigned {
 /// takes it again; SIGWINCH is reported. Reports wake a poll through
 /// SignalFd().
 void InstallSignalHandlers();
+/// Holds SIGTSTP and SIGCONT back on the calling thread while it lives:
+/// their handlers write to the terminal, never into the middle of a
+/// picture. Async-signal-safe.
+class TStopSignalsHeld {
+ public:
+  TStopSignalsHeld();
+  ~TStopSignalsHeld();
+  TStopSignalsHeld(const TStopSignalsHeld&) = delete;
+  TStopSignalsHeld& operator=(const TStopSignalsHeld&) = delete;
+
+ private:
+  sigset_t Previous;
+};
 /// Read end of the self-pipe the handlers write to.
 int SignalFd();
 /// The reports (sg* bits) since the last call.

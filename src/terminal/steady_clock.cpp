@@ -1,8 +1,8 @@
 #include "terminal/steady_clock.h"
 
-#include <chrono>
+#include "runtime/monotonic_time.h"
 
+// The same time as the end paths and the waits in signal handlers read.
 std::int64_t TSteadyClock::NowMs() const {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return MonotonicMs();
 }

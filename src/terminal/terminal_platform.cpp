@@ -1,5 +1,7 @@
 #include "terminal/terminal_platform.h"
 
+#include <cerrno>
+
 #include "runtime/child_program.h"
 #include "runtime/ends.h"
 #include "terminal/child_stop.h"
@@ -25,25 +27,25 @@ TTerminalPlatform::TTerminalPlatform(int ttyFd)
   ConsoleOutput::SetKind(Session.Kind());
   Session.SetResizeHandler([this] { Resized(); });
   InstallSignalHandlers();
-  TTty::Enter(true);
+  if (!TTty::Enter(true)) Terminate(errno);
   Session.CursorHidden();
   SetChildHandOver({LeaveForChild, ReenterAfterChild, StopWithChild, this});
 }
 
 TTerminalPlatform::~TTerminalPlatform() {
   SetChildHandOver({});
+  // The process is ending: a terminal that refuses its modes has gone.
   TTty::Leave();
 }
 
 void TTerminalPlatform::LeaveForChild(void*) {
-  TTty::Leave();
+  if (!TTty::Leave()) Terminate(errno);
 }
 
 void TTerminalPlatform::ReenterAfterChild(void* platform) {
   // Before the modes: setting them from outside the foreground would stop
   // the launcher, or fail in an orphaned process group.
-  TTty::TakeForeground();
-  TTty::Enter(false);
+  if (!TTty::TakeForeground() || !TTty::Enter(false)) Terminate(errno);
   // Nothing on the terminal is known now; what is not drawn again stays as
   // the child left it.
   static_cast<TTerminalPlatform*>(platform)->Session.ForgetPicture();

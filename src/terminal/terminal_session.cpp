@@ -87,8 +87,10 @@ void TTerminalSession::Resize() {
 // Paints the whole model again; after a resize on a cleared screen, as the
 // terminal may have moved or cut what it showed.
 void TTerminalSession::Repaint(bool clear) {
-  if (clear) Send(Vt::Join<Vt::ResetAttributes, Vt::ClearScreen>);
   Image.Forget();
   Model.MarkAllDrawn();
-  Flush();
+  // One write with the clear: a stop comes before or after the whole
+  // picture, never between the clear and the rest.
+  std::string bytes(clear ? Vt::Join<Vt::ResetAttributes, Vt::ClearScreen> : std::string_view());
+  Send(bytes + Render(Model, Image, TerminalKind));
 }

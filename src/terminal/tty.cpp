@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/ends.h"
 #include "terminal/control_sequences.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_kind.h"
@@ -60,6 +61,14 @@ constexpr std::string_view ModesOff =
 // At an end or a stop, after the move below the picture.
 constexpr std::string_view Defaults = Vt::Join<Vt::G0Ascii, Vt::ShiftIn, Vt::ShowCursor>;
 constexpr std::string_view HideCursor = Vt::HideCursor;
+
+// tcsetattr, again when a signal interrupts it (TCSADRAIN waits for the
+// output to drain).
+bool SetModes(int action, const termios& modes) {
+  int result;
+  while ((result = tcsetattr(TtyFd, action, &modes)) != 0 && errno == EINTR) {}
+  return result == 0;
+}
 
 termios RawModes() {
   termios raw = Original;
@@ -126,9 +135,9 @@ TPoint TTty::Size() const {
   return SizeOf(Descriptor);
 }
 
-void TTty::Enter(bool hideCursor) {
+bool TTty::Enter(bool hideCursor) {
   termios raw = RawModes();
-  tcsetattr(TtyFd, TCSADRAIN, &raw);  // keys typed ahead stay
+  if (!SetModes(TCSADRAIN, raw)) return false;  // keys typed ahead stay
   // One write, built without allocating: it runs in the continue handler.
   char bytes[SaveMeta.size() + TakeOver.size() + HideCursor.size()];
   std::size_t length = MetaSaved ? 0 : SaveMeta.copy(bytes, sizeof bytes);
@@ -138,14 +147,15 @@ void TTty::Enter(bool hideCursor) {
   WriteFully(TtyFd, std::string_view(bytes, length));
   OriginPending = 1;
   IsEntered = 1;
+  return true;
 }
 
-void TTty::Leave() {
-  if (!IsEntered) return;
+bool TTty::Leave() {
+  if (!IsEntered) return true;
   IsEntered = 0;
   // Output the terminal would not take is not waited for a second time.
   bool sent = WriteFully(TtyFd, ModesOff);
-  tcsetattr(TtyFd, sent ? TCSADRAIN : TCSANOW, &Original);
+  return SetModes(sent ? TCSADRAIN : TCSANOW, Original);
 }
 
 void TTty::RestoreModes() {
@@ -156,20 +166,29 @@ pid_t TTty::ForegroundGroup() {
   return tcgetpgrp(TtyFd);
 }
 
-void TTty::SetForegroundGroup(pid_t group) {
+bool TTty::SetForegroundGroup(pid_t group) {
   // A process outside the foreground that sets it gets SIGTTOU, which would
   // stop it or, in an orphaned process group, fail the call.
   sigset_t ttou;
   sigset_t previous;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &previous);
-  tcsetpgrp(TtyFd, group);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  pthread_sigmask(SIG_BLOCK, &ttou, &previous);
+  bool set = tcsetpgrp(TtyFd, group) == 0;
+  int error = errno;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return set;
 }
 
-void TTty::TakeForeground() {
-  if (ForegroundGroup() != getpgrp()) SetForegroundGroup(getpgrp());
+void TTty::GiveForeground(pid_t group) {
+  // EPERM: the group has gone meanwhile (a game killed while stopped), and
+  // the wait for it sees the end.
+  if (!SetForegroundGroup(group) && errno != EPERM) Terminate(errno);
+}
+
+bool TTty::TakeForeground() {
+  return ForegroundGroup() == getpgrp() || SetForegroundGroup(getpgrp());
 }
 
 void TTty::HandBack() {
@@ -181,6 +200,8 @@ void TTty::HandBack() {
   if (!ConsoleWroteLast) length += BelowThePicture(bytes + length, sizeof bytes - length);
   length += Defaults.copy(bytes + length, sizeof bytes - length);
   WriteFully(TtyFd, std::string_view(bytes, length));
+  // At an end or a stop a terminal that refuses its modes has gone: there
+  // is nothing left to give back.
   Leave();
 }
 
@@ -189,6 +210,7 @@ bool TTty::Entered() {
 }
 
 bool TTty::Send(std::string_view bytes) {
+  TStopSignalsHeld held;
   ConsoleWroteLast = 1;
   return WriteFully(TtyFd, bytes);
 }
@@ -228,6 +250,7 @@ bool TTty::Read(std::string& bytes) {
 
 bool TTty::Write(std::string_view bytes) {
   if (bytes.empty()) return true;
+  TStopSignalsHeld held;
   ConsoleWroteLast = 0;
   if (OriginPending) {
     OriginPending = 0;

@@ -33,12 +33,14 @@ class TTty : public TTerminalIo {
   /// Write); then the program's modes: autowrap, mouse tracking (1000, 1002,
   /// 1006), meta sends escape (1036, the user's setting saved at the first
   /// Enter) and bracketed paste. The cursor stays where it is, hidden when
-  /// `hideCursor`.
-  static void Enter(bool hideCursor);
+  /// `hideCursor`. False (errno set) when the modes cannot be set: the
+  /// terminal has gone.
+  static bool Enter(bool hideCursor);
   /// For a child program: the original modes back, mouse tracking and
   /// bracketed paste off, the user's meta sends escape restored. The
-  /// picture, the pen and the cursor stay as they are.
-  static void Leave();
+  /// picture, the pen and the cursor stay as they are. False (errno set)
+  /// when the modes cannot be set back: the terminal has gone.
+  static bool Leave();
   /// At an end or a stop: Leave, and the cursor shown at column 1 of an
   /// empty line below the picture (the screen scrolled up by a line; console
   /// text written last has put it there already), the default colours
@@ -52,11 +54,15 @@ class TTty : public TTerminalIo {
   /// The terminal's foreground process group.
   static pid_t ForegroundGroup();
   /// Makes `group` the terminal's foreground process group, also from
-  /// outside the foreground.
-  static void SetForegroundGroup(pid_t group);
+  /// outside the foreground; false (errno set) when the terminal refuses.
+  static bool SetForegroundGroup(pid_t group);
+  /// SetForegroundGroup for a child's process group; a refusal other than
+  /// for a group that has gone means the terminal has gone and ends the
+  /// process with the error's number.
+  static void GiveForeground(pid_t group);
   /// Makes the program's own process group the foreground again (a child
-  /// may have left its own there).
-  static void TakeForeground();
+  /// may have left its own there); false (errno set) when it cannot.
+  static bool TakeForeground();
   /// Writes all of `bytes` to the terminal; false (errno set) when it has
   /// gone. The console's output.
   static bool Send(std::string_view bytes);

@@ -49,7 +49,7 @@ bool WriteFully(int fd, std::string_view bytes) {
       int waitMs = WaitForRoomMs();
       if (waitMs == 0) return false;
       pollfd wait = {fd, POLLOUT, 0};
-      if (poll(&wait, 1, waitMs) == 0) RestartLeftoverStop(fd);
+      if (PollOnClock(&wait, 1, waitMs) == 0) RestartLeftoverStop(fd);
     } else if (written == 0 || errno != EINTR) {
       if (written == 0) errno = EIO;
       return false;

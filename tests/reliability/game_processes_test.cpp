@@ -1,6 +1,9 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -9,8 +12,8 @@
 namespace {
 
 // The rough child's ways of running, in catalogue order.
-const std::vector<std::string> Games = {"stop",    "tstp", "foreground",
-                                        "fg-stop", "read", "stubborn"};
+const std::vector<std::string> Games = {"stop", "tstp",     "foreground", "fg-stop",
+                                        "read", "stubborn", "bg-read"};
 
 const std::vector<std::string> Alone = {LAUNCHER_PATH};
 const std::vector<std::string> UnderJobShell = {JOB_SHELL_PATH, LAUNCHER_PATH};
@@ -113,8 +116,43 @@ TEST_F(TGameProcess, TheLauncherTakesTheForegroundBackFromAGame) {
   }
 }
 
-// SIGTERM and SIGHUP while a game runs reach the game; one that ignores
-// them is killed. The launcher ends with the signal's status, terminal
+// CPU seconds process `pid` has used so far.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  // utime and stime are the 12th and 13th fields after the name.
+  for (int i = 1; i <= 13 && fields >> field; ++i)
+    if (i >= 12) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A game that reads the terminal from a process group of its own outside
+// the foreground stops with SIGTTIN: it is given the foreground, as a
+// shell's fg gives it, reads its line and ends, and the launcher takes the
+// foreground back. Meanwhile the launcher neither stops with the game nor
+// spins.
+TEST_F(TGameProcess, AGameReadingFromItsOwnBackgroundGroupGetsTheForeground) {
+  for (const std::vector<std::string>& argv : {Alone, UnderJobShell}) {
+    ASSERT_NO_FATAL_FAILURE(Browse(argv));
+    pid_t launcher = argv == Alone ? Pty->Pid() : PidIn("job.pid");
+    std::size_t before = Pty->Output().size();
+    ASSERT_NO_FATAL_FAILURE(Launch("bg-read"));
+    double cpuBefore = CpuSeconds(launcher);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(CpuSeconds(launcher) - cpuBefore, 0.05) << argv.size();
+    ASSERT_NO_FATAL_FAILURE(EndGameAndExpectTheList(before, "bg-read"));
+    EXPECT_EQ(Pty->Output().find("JOB STOPPED", before), std::string::npos) << argv.size();
+    Pty->Send(KeyDown);
+    ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(2, 3).Bg == 2; })) << Pty->ScreenText();
+    ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+  }
+}
+
+// SIGTERM and SIGHUP while a game runs reach the game as themselves; one
+// that ignores them is killed. The launcher ends with the signal's status, terminal
 // given back, and leaves no game behind (the shell stays, and with it the
 // terminal, whose hang-up would end the game all the same).
 TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
@@ -130,11 +168,16 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
     ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
     ASSERT_NO_FATAL_FAILURE(Launch(c.How));
     pid_t game = PidIn("child.pid");
+    std::size_t logged = Log("child.log").size();
     std::size_t before = Pty->Output().size();
     kill(PidIn("job.pid"), c.Signal);
     std::string ended = "JOB ENDED " + std::to_string(128 + c.Signal);
     ASSERT_TRUE(WaitForOutput(ended, before)) << c.How << "\n" << Pty->ScreenText();
     EXPECT_TRUE(GoneWithin3s(game)) << c.How << " " << c.Signal;
+    if (c.How != "stubborn") {
+      EXPECT_EQ(Log("child.log").substr(logged), "ended by " + std::to_string(c.Signal) + "\n")
+          << c.How;
+    }
     ExpectGivenBack();
     Pty->Send("\r");
     ASSERT_TRUE(Pty->WaitForExit());

@@ -5,10 +5,13 @@
 // terminal draws or what its keys send), "stop" and "tstp" (stop themselves
 // with SIGSTOP or SIGTSTP), "foreground" (makes a process group of its own
 // the terminal's foreground and leaves it so), "fg-stop" (the same, then
-// stops with SIGTSTP), "stubborn" (ignores SIGTERM and SIGHUP and sets raw
-// modes), and anything else just ends. First it writes its pid to child.pid
-// in the current directory, appends to the file named by CHILD_LOG what it
-// was given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>", shows
+// stops with SIGTSTP), "bg-read" (moves to a process group of its own
+// outside the foreground, so that its read stops it with SIGTTIN until it
+// is given the foreground), "stubborn" (ignores SIGTERM and SIGHUP and sets
+// raw modes), and anything else just ends. First it writes its pid to
+// child.pid in the current directory, appends to the file named by
+// CHILD_LOG what it was given, "<how> icanon=N echo=N isig=N fds=<open fds
+// above 2>" (and "ended by <signal>" when SIGTERM or SIGHUP ends it), shows
 // "CHILD <how> READY" and reads one line from the terminal, so that a test
 // can look at the terminal while it runs; an interrupt ends it there. One
 // that stopped shows "CHILD <how> CONTINUED" when it goes on and reads one
@@ -32,6 +35,21 @@ void Append(const std::string& text) {
   if (log < 0) return;
   [[maybe_unused]] ssize_t n = write(log, text.data(), text.size());
   close(log);
+}
+
+// Logs the end signal, then ends by it.
+void EndedBy(int signalNumber) {
+  const char* name = std::getenv("CHILD_LOG");
+  int log = name != nullptr ? open(name, O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
+  char line[16] = "ended by ";
+  std::size_t length = 9;
+  if (signalNumber >= 10) line[length++] = static_cast<char>('0' + signalNumber / 10);
+  line[length++] = static_cast<char>('0' + signalNumber % 10);
+  line[length++] = '\n';
+  [[maybe_unused]] ssize_t n = write(log, line, length);
+  close(log);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
 }
 
 void WritePid() {
@@ -87,8 +105,11 @@ std::string TerminalModes() {
 int main(int argc, char** argv) {
   std::string how = argc > 1 ? argv[1] : "";
   WritePid();
+  signal(SIGTERM, EndedBy);
+  signal(SIGHUP, EndedBy);
   Append(how + TerminalModes() + " fds=" + OpenDescriptors() + "\n");
   if (how == "foreground" || how == "fg-stop") TakeForeground();
+  if (how == "bg-read") setpgid(0, 0);
   if (how == "stubborn") {
     signal(SIGTERM, SIG_IGN);
     signal(SIGHUP, SIG_IGN);

@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -47,6 +48,23 @@ TEST_F(TSignals, TermEndsTheLauncherOnATerminalThatReadsNothing) {
   termios modes = Pty->Modes();
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
+}
+
+// A terminal that is slow but still reads gets the whole hand-back at an
+// end; the resize first leaves the launcher waiting for room in its
+// repaint.
+TEST_F(TSignals, ASlowTerminalThatStillReadsGetsTheWholeHandBack) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  Pty->StallOutput();
+  Pty->Resize(100, 30);
+  poll(nullptr, 0, 300);
+  Pty->Signal(SIGTERM);
+  poll(nullptr, 0, 300);
+  Pty->ResumeOutput(256);
+  ASSERT_TRUE(Pty->WaitForExit(20000));
+  EXPECT_EQ(Pty->ExitStatus(), 128 + SIGTERM);
+  ExpectGivenBack();
+  EXPECT_TRUE(Pty->CursorVisible());
 }
 
 TEST_F(TSignals, InterruptAndQuitAreIgnored) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <functional>
 
+#include "fake_signal_safe_clock.h"
+
 namespace {
 
 // Forks a child that runs `body` and ends with status 0; returns once the
@@ -43,14 +45,14 @@ bool Reaped(pid_t child) {
 
 int Stops = 0;
 
-void CountAndContinue(void*, pid_t child) {
+void CountAndContinue(void*, pid_t child, int) {
   ++Stops;
   ContinueChild(child);
 }
 
 TEST(ChildWait, EachStopIsPassedOnAndTheWaitGoesOnUntilTheEnd) {
-  for (void (*stopped)(void*, pid_t) :
-       {CountAndContinue, static_cast<void (*)(void*, pid_t)>(nullptr)}) {
+  for (void (*stopped)(void*, pid_t, int) :
+       {CountAndContinue, static_cast<void (*)(void*, pid_t, int)>(nullptr)}) {
     Stops = 0;
     pid_t child = Fork([](const auto& ready) {
       ready();
@@ -104,6 +106,21 @@ TEST(ChildWait, EndWaitedChildPassesTheSignalThenKillsAfterTheGrace) {
     EXPECT_TRUE(Reaped(child)) << c.Name;
     EXPECT_EQ(EndWaitedChild(SIGTERM), NoChild) << c.Name << ": ended once";
   }
+}
+
+// The grace on the clock: a child that ignores the signal is killed when
+// 2 s have passed on it, not before.
+TEST(ChildWait, TheGraceIsTwoSecondsOnTheClock) {
+  pid_t child = Fork([](const auto& ready) {
+    signal(SIGTERM, SIG_IGN);
+    ready();
+    for (;;) pause();
+  });
+  TFakeSignalSafeClock clock;
+  SetWaitedChild(child);
+  int status = EndWaitedChild(SIGTERM);
+  EXPECT_EQ(TFakeSignalSafeClock::NowMs(), 2000);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
 }  // namespace

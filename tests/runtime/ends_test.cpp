@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <new>
+#include <thread>
 
+#include "fake_signal_safe_clock.h"
 #include "runtime/console.h"
 #include "temp_dir.h"
 #include "terminal/console_output.h"
@@ -16,6 +19,13 @@ void MarkFirst() {
 }
 void MarkSecond() {
   Console::Write("second ");
+}
+
+// A handler slow enough that a second end comes while it runs.
+void SlowLast() {
+  timespec pause = {0, 100 * 1000000};
+  nanosleep(&pause, nullptr);
+  Console::Write("last ");
 }
 
 class EndsDeathTest : public testing::Test {
@@ -52,6 +62,42 @@ TEST_F(EndsDeathTest, HandlersRunOnceAtTerminate) {
   EXPECT_EQ(Output().find("first ", Output().find("first ") + 1), std::string::npos);
 }
 
+// Two threads out of memory together: the second waits for the first, whose
+// handlers and report come whole.
+TEST_F(EndsDeathTest, ASecondEndOnAnotherThreadWaitsForTheFirst) {
+  EXPECT_EXIT(
+      {
+        CaptureConsole();
+        AtExit(SlowLast);
+        std::barrier start(2);
+        auto outOfMemory = [&] {
+          start.arrive_and_wait();
+          FatalError(ErrorOutOfMemory, "New");
+        };
+        std::thread first(outOfMemory);
+        std::thread second(outOfMemory);
+        first.join();
+        second.join();
+      },
+      testing::ExitedWithCode(203), "");
+  std::string out = Output();
+  std::size_t report = out.find("Runtime error 203 at New.\r\n\x1b[0m");
+  ASSERT_NE(report, std::string::npos) << out;
+  EXPECT_LT(out.find("last "), report) << out;
+  EXPECT_EQ(out.find("Runtime error", report + 1), std::string::npos) << out;
+}
+
+TEST_F(EndsDeathTest, TheEndsWritesAreBoundOneSecondAfterTheHandlersBegin) {
+  EXPECT_EXIT(
+      {
+        TFakeSignalSafeClock clock(5000);
+        bool before = EndWritesDeadlineMs() == 0;
+        RunExitHandlers();
+        _exit(before && EndWritesDeadlineMs() == 6000 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EndsDeathTest, ABrokenConsoleDoesNotRecurseAndKeepsTheFirstNumber) {
   EXPECT_EXIT(
       {
@@ -70,6 +116,17 @@ TEST_F(EndsDeathTest, ExhaustedMemoryIsError203) {
       },
       testing::ExitedWithCode(203), "");
   EXPECT_NE(Output().find("Runtime error 203 at New.\r\n"), std::string::npos) << Output();
+}
+
+// Before the terminal is set up the console goes nowhere, and the report
+// goes to standard error.
+TEST_F(EndsDeathTest, ExhaustedMemoryBeforeTheTerminalIsReportedOnStandardError) {
+  EXPECT_EXIT(
+      {
+        InstallRunTime();
+        std::get_new_handler()();
+      },
+      testing::ExitedWithCode(203), "Runtime error 203 at New\\.\n");
 }
 
 }  // namespace

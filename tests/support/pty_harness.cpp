@@ -10,6 +10,7 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -179,8 +180,9 @@ bool TPtyHarness::Pump(int waitMs) {
   bool gotData = false;
   if (Master >= 0 && ready > 0 && (p.revents & POLLIN)) {
     char buffer[4096];
+    std::size_t size = ReadLimit != 0 ? std::min(ReadLimit, sizeof buffer) : sizeof buffer;
     ssize_t n;
-    while ((n = read(Master, buffer, sizeof buffer)) > 0) {
+    while ((n = read(Master, buffer, size)) > 0) {
       Received.append(buffer, static_cast<size_t>(n));
       std::string_view bytes(buffer, static_cast<size_t>(n));
       // libvterm's own 8-bit mode shows bytes 0xA0-0xFF through US-ASCII:
@@ -192,7 +194,9 @@ bool TPtyHarness::Pump(int waitMs) {
       }
       vterm_input_write(Vt, bytes.data(), bytes.size());
       gotData = true;
+      if (ReadLimit != 0) break;
     }
+    if (ReadLimit != 0) poll(nullptr, 0, 20);
   }
   if (!HasExited) Reap(false);
   return gotData || !HasExited;

@@ -105,6 +105,13 @@ class TPtyHarness {
   /// bytes of the harness's own, so that the program's next write finds no
   /// room.
   void StallOutput();
+  /// The terminal reads again after StallOutput (the filler first), all
+  /// there is, or with `bytesPerRead` at most `bytesPerRead` bytes at a
+  /// time every 20 ms or so, as over a slow link.
+  void ResumeOutput(std::size_t bytesPerRead = 0) {
+    Reading = true;
+    ReadLimit = bytesPerRead;
+  }
 
  private:
   void Start(const TPtyOptions& options);
@@ -118,6 +125,7 @@ class TPtyHarness {
   pid_t Child = -1;
   bool HasExited = false;
   bool Reading = true;
+  std::size_t ReadLimit = 0;
   int Status = -1;
   std::string Received;
   VTerm* Vt = nullptr;

@@ -20,10 +20,12 @@ TTerminalIo::TReady TScriptedTerminal::Wait(int timeoutMs) {
   Timeouts.push_back(timeoutMs);
   std::int64_t now = Clock.NowMs();
   if (Script.empty() || (timeoutMs >= 0 && Script.front().AtMs > now + timeoutMs)) {
-    if (timeoutMs < 0) throw TScriptEnd{};
+    if (timeoutMs < 0 || (timeoutMs == 0 && ReturnedAtOnce)) throw TScriptEnd{};
+    ReturnedAtOnce = timeoutMs == 0;
     Clock.Advance(timeoutMs);
     return TReady::None;
   }
+  ReturnedAtOnce = false;
   TStep step = Script.front();
   Script.pop_front();
   if (step.AtMs > now) Clock.Advance(step.AtMs - now);

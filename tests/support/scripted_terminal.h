@@ -12,8 +12,9 @@
 /// A terminal whose input, signal reports and end the test scripts, each at
 /// a time on the fake clock. A wait moves the clock on to what it delivers,
 /// or by its whole timeout when nothing is due within it; once the script is
-/// used up, a wait without a timeout throws TScriptEnd. Every wait's timeout
-/// and every byte written are recorded.
+/// used up, a wait without a timeout throws TScriptEnd, and so does a second
+/// wait in a row that returns at once with nothing (a spin). Every wait's
+/// timeout and every byte written are recorded.
 class TScriptedTerminal : public TTerminalIo {
  public:
   explicit TScriptedTerminal(TFakeClock& clock, TPoint size = {80, 25})
@@ -52,4 +53,5 @@ class TScriptedTerminal : public TTerminalIo {
   std::string Arrived;
   unsigned Reports = 0;
   std::string Output;
+  bool ReturnedAtOnce = false;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
 #include "pty_harness.h"
@@ -112,6 +113,25 @@ TEST_F(TProbeSession, RowPromptRetriesOnEnterFailsOnEscAndPutsTheRowBack) {
   }
 }
 
+// A resize during the prompt, wider and taller: the prompt moves to the new
+// bottom row, and the row put back afterwards is that one as drawn at the
+// new size.
+TEST_F(TProbeSession, RowPromptFollowsAResize) {
+  Pty.Send("e");
+  ASSERT_TRUE(Pty.WaitForText("ASK", 24)) << Pty.ScreenText();
+  Pty.Resize(120, 30);
+  ASSERT_TRUE(Pty.WaitForText("ASK", 29)) << Pty.ScreenText();
+  EXPECT_EQ(Pty.Cell(0, 29).Bg, 1);
+  EXPECT_EQ(Pty.RowText(24), std::string(120, ' '));
+  Pty.Send("\x1b");
+  ASSERT_TRUE(Pty.WaitForText("RETRY 0", 6)) << Pty.ScreenText();
+  EXPECT_EQ(Pty.RowText(29), std::string(120, ' '));
+  EXPECT_EQ(Pty.Cell(0, 29).Bg, 0);
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+  EXPECT_EQ(Pty.ExitStatus(), 0);
+}
+
 TEST_F(TProbeSession, SigtermAndHangupGiveTheTerminalBack) {
   Pty.Signal(SIGTERM);
   ASSERT_TRUE(Pty.WaitForExit());
@@ -146,6 +166,53 @@ TEST_F(TProbeSession, StopSignalGivesTheTerminalBackAndTakesItAgain) {
            Pty.Output().find("READY", off) != std::string::npos;
   })) << Pty.ScreenText();
   Pty.Signal(SIGCONT);
+  ExpectRaw();
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+}
+
+// A continue that comes while a stop hands the terminal back waits for the
+// stop's take-back to end, and does not take the terminal a second time:
+// the program runs on in its own modes. The stalled terminal holds the
+// hand-back half-written while the continue arrives.
+TEST_F(TProbeSession, AContinueDuringAStopsHandBackLeavesTheTerminalTakenOnce) {
+  Pty.StallOutput();
+  Pty.Signal(SIGTSTP);
+  poll(nullptr, 0, 200);
+  Pty.Signal(SIGCONT);
+  poll(nullptr, 0, 100);
+  std::size_t before = Pty.Output().size();
+  Pty.ResumeOutput();
+  Pty.Send("x");
+  ASSERT_TRUE(Pty.WaitForText("KEY 2D78", 4)) << Pty.ScreenText();
+  ExpectRaw();
+  std::string after = Pty.Output().substr(before);
+  std::size_t takeOver = after.find("\x1b[?1000h");
+  EXPECT_NE(takeOver, std::string::npos);
+  EXPECT_EQ(after.find("\x1b[?1000h", takeOver + 1), std::string::npos) << "taken once";
+  Pty.Send("q");
+  ASSERT_TRUE(Pty.WaitForExit());
+}
+
+// A stop that comes while a picture waits for room on a stalled terminal
+// waits for the picture: its hand-back comes after the whole picture (the
+// repaint after a resize), not into it.
+TEST_F(TProbeSession, AStopDuringAPictureComesAfterThePicture) {
+  Pty.StallOutput();
+  Pty.Resize(100, 30);
+  poll(nullptr, 0, 200);
+  Pty.Signal(SIGTSTP);
+  poll(nullptr, 0, 100);
+  std::size_t before = Pty.Output().size();
+  Pty.ResumeOutput();
+  ASSERT_TRUE(Pty.WaitUntil([&] {
+    return Pty.Output().find("\x1b[?1000h", before) != std::string::npos &&
+           Pty.RowText(28).find("END") != std::string::npos;
+  })) << Pty.ScreenText();
+  std::string after = Pty.Output().substr(before);
+  std::size_t handBack = after.find("\x1b[?1000l");
+  ASSERT_NE(handBack, std::string::npos);
+  EXPECT_LT(after.find("END"), handBack);
   ExpectRaw();
   Pty.Send("q");
   ASSERT_TRUE(Pty.WaitForExit());

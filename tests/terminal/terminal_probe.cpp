@@ -1,6 +1,6 @@
 // A small program of the terminal layer for the terminal tests: draws a
-// picture, shows every event it gets, runs itself as a child on 'c', asks
-// on the bottom row on 'e' and ends on 'q'.
+// picture (again after a resize), shows every event it gets, runs itself as
+// a child on 'c', asks on the bottom row on 'e' and ends on 'q'.
 #include <termios.h>
 #include <unistd.h>
 
@@ -63,6 +63,17 @@ void Show(TPlatform& platform, const TEvent& event) {
   }
 }
 
+// The picture, drawn on a blank screen of any size; "END" at the end of
+// the row above the bottom one is the last text a whole picture sends.
+void Draw(TScreenBuffer& screen) {
+  for (int y = 0; y < screen.Height(); ++y)
+    for (int x = 0; x < screen.Width(); ++x) screen.Put(x, y, TCell{' ', 0x07});
+  Text(screen, 0, 0, "PROBE", 0x1F);
+  Text(screen, 0, 1, "\xB3\xB0\xFE\xCD", 0x4E);
+  Text(screen, 0, 2, "READY", 0x70);
+  Text(screen, screen.Width() - 3, screen.Height() - 2, "END", 0x70);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,9 +82,9 @@ int main(int argc, char** argv) {
   Platform = &platform;
   SetCriticalErrorHandler(Ask);
   TScreenBuffer& screen = platform.Screen();
-  Text(screen, 0, 0, "PROBE", 0x1F);
-  Text(screen, 0, 1, "\xB3\xB0\xFE\xCD", 0x4E);
-  Text(screen, 0, 2, "READY", 0x70);
+  // A resize draws the picture again, as the views lay themselves out.
+  platform.SetResizeHandler([&] { Draw(screen); });
+  Draw(screen);
   platform.Flush();
   for (;;) {
     TEvent event;

@@ -144,6 +144,16 @@ TEST(TerminalSession, TerminalThatGoesAwayEndsWithTheErrorsNumber) {
   }
 }
 
+// The key wait takes no repeats of a button held meanwhile: once the first
+// is due, the wait sleeps until the key instead of spinning on it.
+TEST_F(TerminalSessionTest, KeyWaitSleepsThroughAHeldButton) {
+  Terminal.Input(0, "\x1b[<0;5;3M");
+  Terminal.Input(2000, "\x1b[21~");
+  EXPECT_EQ(WaitForKey(Session), kbF10);
+  EXPECT_EQ(Clock.NowMs(), 2000);
+  EXPECT_EQ(Terminal.Timeouts, (std::vector<int>{-1, 440, -1}));
+}
+
 TEST_F(TerminalSessionTest, KeyWaitTakesOneWholeKeyAndLeavesMouseEventsAndFurtherKeys) {
   Terminal.Input(0, "\x1b[<0;5;25M");
   Terminal.Input(10, "\x1b[<0;5;25m\x1b[2");

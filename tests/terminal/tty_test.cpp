@@ -37,4 +37,22 @@ TEST(Tty, FailedPollIsTheTerminalGoneNotATimeout) {
   close(slave);
 }
 
+// A terminal that has gone refuses its modes: the mode changes say so,
+// with the error, rather than going on as if they had been made.
+TEST(Tty, ModeChangesOnAVanishedTerminalFail) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  TTty tty(slave);
+  ASSERT_TRUE(TTty::Enter(true));
+  close(master);
+  errno = 0;
+  EXPECT_FALSE(TTty::Leave());
+  EXPECT_EQ(errno, EIO);
+  EXPECT_FALSE(TTty::Enter(true));
+  EXPECT_EQ(errno, EIO);
+  EXPECT_FALSE(TTty::Entered());
+  close(slave);
+}
+
 }  // namespace
