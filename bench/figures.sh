@@ -2,12 +2,13 @@
 # with its config.ini, a command's time, the median of five figures, a ratio,
 # and the verdict against a limit.
 
-# Writes catalogue.txt (LINES generated lines, default 1,000,000), titles.txt
-# (its title column) and a config.ini that names /bin/true and the catalogue
-# into the current directory, and sets size to the catalogue's bytes.
-# Usage: make_catalogue BUILD_DIR [LINES]
+# Writes catalogue.txt (LINES generated lines, default 1,000,000, of SHAPE,
+# default real: see generate_catalogue), titles.txt (its title column) and a
+# config.ini that names /bin/true and the catalogue into the current
+# directory, and sets size to the catalogue's bytes.
+# Usage: make_catalogue BUILD_DIR [LINES [SHAPE]]
 make_catalogue() {
-  "$1/bench/catalogue/generate_catalogue" "${2:-1000000}" > catalogue.txt
+  "$1/bench/catalogue/generate_catalogue" "${2:-1000000}" "${3:-real}" > catalogue.txt
   cut -c12- catalogue.txt > titles.txt
   printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$PWD/catalogue.txt" > config.ini
   size=$(stat -c %s catalogue.txt)

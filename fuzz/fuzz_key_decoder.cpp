@@ -6,6 +6,7 @@
 
 #include "terminal/event_source.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminal_kind.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ class TInputClock : public TClock {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TKeyDecoder decoder;
+  // The same bytes as a one-byte locale reads them.
+  static const TInputCharset Latin1 = TInputCharset::ForCodeset(ProbeCodeset("ISO-8859-1"));
+  TKeyDecoder oneByte(Latin1);
+  std::vector<TInput> oneByteInputs;
   TInputClock clock;
   TEventSource events(clock);
   std::vector<TInput> inputs;
@@ -30,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (length > size - at) length = size - at;
     clock.Now += (control >> 4) * 7;
     decoder.Expire(clock.Now, inputs);
-    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), length), clock.Now,
-                 inputs);
+    std::string_view chunk(reinterpret_cast<const char*>(data + at), length);
+    decoder.Feed(chunk, clock.Now, inputs);
+    oneByte.Expire(clock.Now, oneByteInputs);
+    oneByte.Feed(chunk, clock.Now, oneByteInputs);
+    oneByteInputs.clear();
     at += length;
     for (const TInput& input : inputs) events.Put(input);
     inputs.clear();
@@ -41,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   decoder.Expire(clock.Now + 1000, inputs);
-  if (decoder.Deadline()) __builtin_trap();  // nothing may stay held after the wait
+  oneByte.Expire(clock.Now + 1000, oneByteInputs);
+  // Nothing may stay held after the wait.
+  if (decoder.Deadline() || oneByte.Deadline()) __builtin_trap();
   return 0;
 }

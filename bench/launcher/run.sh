@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real launcher in an 80x25 pty, each figure the median of 5 runs, over
-# generated catalogues of 1,000,000 and 10,000,000 lines: from the key that
-# ends the start-up wait to the first page, and to the whole list (Ctrl+PgDn
+# generated catalogues of 1,000,000 and 10,000,000 lines of each shape in
+# SHAPES (default "real"; see generate_catalogue): from the key that ends
+# the start-up wait to the first page, and to the whole list (Ctrl+PgDn
 # shows the last title) on two cores and on all, against sort -u of the
 # title column; the resident memory with the whole list and its peak against
-# the file's size; the bytes of one Down; how soon a lone ESC closes the
-# menu. Then a launch (Enter, /bin/true, the list drawn again) against a bare
-# posix_spawn and waitpid of /bin/true in the same kind of pty.
-# Usage: bench/launcher/run.sh BUILD_DIR [LINES...]
+# the floor (the distinct titles' bytes and 4 bytes each); the bytes of one
+# Down; how soon a lone ESC closes the menu. Then a launch (Enter,
+# /bin/true, the list drawn again) against a bare posix_spawn and waitpid of
+# /bin/true in the same kind of pty.
+# Usage: [SHAPES="real distinct prefix8 prefix16 long"] bench/launcher/run.sh BUILD_DIR [LINES...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../figures.sh"
@@ -22,41 +24,48 @@ echo "cores: $(nproc)"
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1000000 10000000)
 
+for shape in ${SHAPES:-real}; do
 for lines in "${sizes[@]}"; do
-  make_catalogue "$build" "$lines"
+  make_catalogue "$build" "$lines" "$shape"
   sorted() { LC_ALL=C sort -u --parallel=1 titles.txt | tr -d '\r'; }
   # The right column shows 37 bytes of a title.
   page_title=$(sorted | sed -n 42p | cut -c1-37)
   last_title=$(sorted | tail -1 | cut -c1-37)
 
-  page=() down=() full=() full2=() rss=() peak=() esc=() sort=()
+  floor=$(sorted | awk '{ bytes += length($0) } END { printf "%d\n", bytes + 4 * NR }')
+
+  page=() page2=() down=() full=() full2=() rss=() peak=() esc=() sort=()
   for _ in 1 2 3 4 5; do
     read -r p d f r k e < <("$figures" browse "$build/launcher" "$work" "$page_title" "$last_title")
     page+=("$p") down+=("$d") full+=("$f") rss+=("$r") peak+=("$k") esc+=("$e")
-    read -r _ _ f _ _ _ < <(taskset -c 0,1 "$figures" browse "$build/launcher" "$work" \
+    read -r p _ f _ _ _ < <(taskset -c 0,1 "$figures" browse "$build/launcher" "$work" \
                               "$page_title" "$last_title")
-    full2+=("$f")
+    page2+=("$p") full2+=("$f")
     sort+=("$(elapsed env LC_ALL=C sort -u --parallel=1 titles.txt)")
   done
-  page=$(median "${page[@]}") down=$(median "${down[@]}") full=$(median "${full[@]}")
+  page=$(median "${page[@]}") page2=$(median "${page2[@]}")
+  down=$(median "${down[@]}") full=$(median "${full[@]}")
   full2=$(median "${full2[@]}") rss=$(median "${rss[@]}") peak=$(median "${peak[@]}")
   esc=$(median "${esc[@]}") sort=$(median "${sort[@]}")
 
-  echo "catalogue: $lines lines, $size bytes; sort -u ${sort} us"
+  echo "catalogue: $shape, $lines lines, $size bytes; sort -u ${sort} us; floor $floor bytes"
   r=$(ratio "$page" "$sort")
-  echo "  key to first page ${page} us: ratio $r (limit 0.1) $(verdict "$r" 0.1)"
-  limit=$([ "$lines" -ge 10000000 ] && echo 0.15 || echo 0.25)
+  echo "  key to first page, all cores ${page} us: ratio $r"
+  r=$(ratio "$page2" "$sort")
+  echo "  key to first page, two cores ${page2} us: ratio $r (limit 0.05) $(verdict "$r" 0.05)"
+  limit=$([ "$lines" -ge 10000000 ] && echo 0.15 || echo 0.2)
   r=$(ratio "$full2" "$sort")
   echo "  key to the whole list, two cores ${full2} us: ratio $r (limit $limit) $(verdict "$r" "$limit")"
   echo "  key to the whole list, all cores ${full} us: ratio $(ratio "$full" "$sort")"
-  r=$(ratio "$((rss * 1024))" "$size")
-  echo "  resident memory with the whole list ${rss} KiB: $r of the file (limit 0.5) $(verdict "$r" 0.5)"
-  r=$(ratio "$((peak * 1024))" "$size")
-  echo "  peak memory ${peak} KiB: $r of the file (limit 0.9) $(verdict "$r" 0.9)"
+  r=$(ratio "$((rss * 1024))" "$floor")
+  echo "  resident memory with the whole list ${rss} KiB: $r of the floor (limit 1.15) $(verdict "$r" 1.15)"
+  r=$(ratio "$((peak * 1024))" "$floor")
+  echo "  peak memory ${peak} KiB: $r of the floor (limit 1.6) $(verdict "$r" 1.6)"
   r=$(ratio "$down" 110)
   echo "  one Down inside the page ${down} bytes (limit 110) $(verdict "$r" 1)"
   r=$(ratio "$esc" 60000)
   echo "  lone ESC to the menu closing ${esc} us (limit 60000) $(verdict "$r" 1)"
+done
 done
 
 # A launch over a catalogue of one page of distinct titles, so that Enter

@@ -7,8 +7,23 @@
 #include "app/launcher_app.h"
 #include "app/startup_checks.h"
 #include "runtime/ends.h"
+#include "runtime/read_watch.h"
+#include "terminal/key_codes.h"
 #include "terminal/key_wait.h"
 #include "terminal/terminal_platform.h"
+
+namespace {
+
+// While a file is read, F10 ends the launcher as it does from the list;
+// other keys wait as type-ahead.
+void EndOnF10(void* platform) {
+  auto* terminal = static_cast<TTerminalPlatform*>(platform);
+  if (!terminal->TypedAhead(kbF10)) return;
+  terminal->Flush();
+  Terminate(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   InstallRunTime();
@@ -20,6 +35,7 @@ int main(int argc, char** argv) {
   // The application lives until the process ends; no end runs its Done.
   auto* app = new TLauncherApp(platform);
   app->Init();
+  SetReadWatch(EndOnF10, &platform);
   // A second status line takes over the key bindings; the first stays shown.
   app->InitStatusLine();
   CheckStartUpFiles();

@@ -3,22 +3,24 @@
 #include "catalogue/title_loader.h"
 #include "config/settings.h"
 #include "runtime/ends.h"
+#include "runtime/kept_stream.h"
 
-TTextFile CatalogueFile;
+TTextFile CatalogueFile(TTextFile::KeepStreams);
 TStringCollection* GameTitles = nullptr;
 
 void LoadTitles() {
   TLauncherSettings settings;
   if (!ReadSettings(settings)) Terminate(0);
   std::string name = TextFileName(settings.CatalogueName.View());
+  // A stream is the same kept copy that start-up opened and that every
+  // launch reads.
+  TOpenedFile opened = OpenKeepingStreams(name.c_str());
+  if (opened.Error != 0) FatalError(opened.Error, "LoadTitles");
   std::unique_ptr<TBytesAt> source;
-  if (name.empty()) {
-    source = std::make_unique<TStandardInputBytesAt>();
-  } else {
-    int fd = OpenForReading(name.c_str());
-    if (fd < 0) FatalError(-fd, "LoadTitles");
-    source = std::make_unique<TFileBytesAt>(fd);
-  }
+  if (opened.Stream != nullptr)
+    source = std::make_unique<TKeptStreamBytesAt>(*opened.Stream);
+  else
+    source = std::make_unique<TFileBytesAt>(opened.Fd);
   // Built anew on every call; the program calls it once.
   delete GameTitles;
   GameTitles = new TStringCollection;

@@ -1,22 +1,16 @@
 #include "catalogue/title_loader.h"
 
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <barrier>
 #include <cerrno>
 #include <functional>
-#include <latch>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,14 +18,16 @@
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
 #include "runtime/line_splitter.h"
+#include "runtime/read_watch.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/sorted_set_builder.h"
+#include "runtime/workers.h"
 
 namespace {
 
 constexpr unsigned MaxThreads = 15;
 constexpr std::uint64_t ToTheEnd = std::numeric_limits<std::uint64_t>::max();
-// Keys of the first titles of every block make the sample for the ranges.
+// The first titles of every block make the sample for the ranges.
 constexpr std::size_t SamplesPerBlock = 8;
 
 struct TShare {
@@ -39,13 +35,24 @@ struct TShare {
   std::uint64_t To = ToTheEnd;
 };
 
-// ReadAt with interrupted calls repeated: the count, 0 at the end, or minus
-// the errno.
-long ReadAtOnce(TBytesAt& source, std::uint64_t offset, char* buffer, std::size_t size) {
+// Whether a failed read is tried again: interrupted calls always; in the
+// build, also the device errors the reading thread is asked about.
+struct TRetry {
+  TStringCollection* Asked = nullptr;
+  bool operator()(int error) const {
+    return error == EINTR ||
+           (Asked != nullptr && IsCriticalDeviceError(error) && Asked->RetryInBuild(error));
+  }
+};
+
+// ReadAt with failed reads repeated as `retry` says: the count, 0 at the
+// end, or minus the errno.
+long ReadAtOnce(TBytesAt& source, std::uint64_t offset, char* buffer, std::size_t size,
+                TRetry retry) {
   for (;;) {
     long count = source.ReadAt(offset, buffer, size);
     if (count >= 0) return count;
-    if (errno != EINTR) return -errno;
+    if (int error = errno; !retry(error)) return -error;
   }
 }
 
@@ -54,13 +61,14 @@ long ReadAtOnce(TBytesAt& source, std::uint64_t offset, char* buffer, std::size_
 // `limit`). Every CR ends a line, so this is where a reader from the start
 // would begin a line too.
 std::uint64_t LineStartFrom(TBytesAt& source, std::uint64_t offset, std::uint64_t limit,
-                            int& error) {
+                            TRetry retry, int& error) {
   if (offset == 0) return 0;
   char piece[4096];
   bool afterCarriageReturn = false;
   std::uint64_t at = offset - 1;
   while (at < limit) {
-    long count = ReadAtOnce(source, at, piece, std::min<std::uint64_t>(sizeof piece, limit - at));
+    long count =
+        ReadAtOnce(source, at, piece, std::min<std::uint64_t>(sizeof piece, limit - at), retry);
     if (count < 0) error = static_cast<int>(-count);
     if (count <= 0) break;
     for (long i = 0; i < count; ++i) {
@@ -75,11 +83,11 @@ std::uint64_t LineStartFrom(TBytesAt& source, std::uint64_t offset, std::uint64_
 // `count` line-aligned shares of the first `size` bytes; the last one ends at
 // `lastEnd`.
 std::vector<TShare> SplitShares(TBytesAt& source, std::uint64_t size, unsigned count,
-                                std::uint64_t lastEnd, int& error) {
+                                std::uint64_t lastEnd, TRetry retry, int& error) {
   std::vector<TShare> shares;
   std::uint64_t from = 0;
   for (unsigned i = 1; i < count; ++i) {
-    std::uint64_t to = LineStartFrom(source, std::max(from, size / count * i), size, error);
+    std::uint64_t to = LineStartFrom(source, std::max(from, size / count * i), size, retry, error);
     shares.push_back({from, to});
     from = to;
   }
@@ -90,9 +98,10 @@ std::vector<TShare> SplitShares(TBytesAt& source, std::uint64_t size, unsigned c
 // Reads one share block by block by the line rules and gives each title.
 class TShareReader {
  public:
-  TShareReader(TBytesAt& source, TShare share, std::size_t blockSize)
+  TShareReader(TBytesAt& source, TShare share, std::size_t blockSize, TRetry retry)
       : Position(share.From),
         Source(source),
+        Retry(retry),
         To(share.To),
         BlockSize(blockSize),
         Buffer(std::make_unique_for_overwrite<char[]>(blockSize)) {}
@@ -107,9 +116,10 @@ class TShareReader {
       if (!title.empty()) onTitle(title);
     };
     long count = 0;
+    WatchRead();
     if (Position < To)
       count = ReadAtOnce(Source, Position, Buffer.get(),
-                         std::min<std::uint64_t>(BlockSize, To - Position));
+                         std::min<std::uint64_t>(BlockSize, To - Position), Retry);
     Finished = count <= 0;
     if (count < 0) {
       Error = static_cast<int>(-count);
@@ -135,54 +145,13 @@ class TShareReader {
 
  private:
   TBytesAt& Source;
+  TRetry Retry;
   std::uint64_t To;
   std::size_t BlockSize;
   std::unique_ptr<char[]> Buffer;
   TLineSplitter Splitter;
   bool Finished = false;
 };
-
-// Starts a thread with every signal blocked, so that signal handlers keep
-// running on the main thread, as the terminal layer expects.
-template <class TFunction>
-std::thread QuietThread(TFunction&& function) {
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
-  try {
-    std::thread thread(std::forward<TFunction>(function));
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return thread;
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    throw;
-  }
-}
-
-// Runs work(worker, workers) on up to `wanted` threads, this one included;
-// when fewer can be started, fewer workers share the work. ready(workers)
-// runs before any work starts.
-template <class TReady, class TWork>
-void RunWorkers(unsigned wanted, TReady&& ready, TWork&& work) {
-  std::latch start(1);
-  unsigned workers = 1;
-  std::vector<std::thread> threads;
-  for (unsigned worker = 1; worker < wanted; ++worker) {
-    try {
-      threads.push_back(QuietThread([&, worker] {
-        start.wait();
-        work(worker, workers);
-      }));
-    } catch (const std::system_error&) {
-      break;
-    }
-    ++workers;
-  }
-  ready(workers);
-  start.count_down();
-  work(0u, workers);
-  for (std::thread& thread : threads) thread.join();
-}
 
 unsigned ThreadsFor(const TLoadPlan& plan, std::uint64_t size) {
   std::uint64_t bySize =
@@ -194,18 +163,19 @@ unsigned ThreadsFor(const TLoadPlan& plan, std::uint64_t size) {
 struct TFirstPass {
   explicit TFirstPass(std::size_t page) : Page(page) {}
   TSmallestStrings Page;
-  std::vector<std::uint64_t> Sample;
+  std::vector<std::string> Sample;
   std::uint64_t End = 0;  // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
   bool CtrlZ = false;
 };
 
-void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, TFirstPass& out) {
-  TShareReader reader(source, share, plan.BlockSize);
+void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, TRetry retry,
+                        TFirstPass& out) {
+  TShareReader reader(source, share, plan.BlockSize, retry);
   std::size_t titles = 0;
   auto onTitle = [&](std::string_view title) {
     out.Page.Offer(title);
-    if (titles++ < SamplesPerBlock) out.Sample.push_back(OrderKey(title));
+    if (titles++ < SamplesPerBlock) out.Sample.emplace_back(title);
   };
   do titles = 0;
   while (reader.Next(onTitle));
@@ -216,20 +186,21 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
 
 // The first pass over shares on several threads; the shares after the first
 // Ctrl-Z do not count.
-TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page) {
+TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, TRetry retry) {
   long long size = source.Size();
   unsigned count = size < 0 ? 1 : ThreadsFor(plan, static_cast<std::uint64_t>(size));
   TFirstPass whole(page);
   std::vector<TShare> shares = SplitShares(source, static_cast<std::uint64_t>(std::max(size, 0ll)),
-                                           count, ToTheEnd, whole.Error);
+                                           count, ToTheEnd, retry, whole.Error);
   if (whole.Error != 0) return whole;
   std::vector<TFirstPass> parts(shares.size(), TFirstPass(page));
   RunWorkers(
       count, [](unsigned) {},
       [&](unsigned worker, unsigned workers) {
         for (std::size_t i = worker; i < shares.size(); i += workers)
-          ReadFirstPassShare(source, shares[i], plan, parts[i]);
-      });
+          ReadFirstPassShare(source, shares[i], plan, retry, parts[i]);
+      },
+      plan.StartThread);
   for (TFirstPass& part : parts) {
     whole.Page.Absorb(part.Page);
     whole.Sample.insert(whole.Sample.end(), part.Sample.begin(), part.Sample.end());
@@ -240,66 +211,122 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page) 
   return whole;
 }
 
-// The whole list of the first `end` bytes, on several threads in rounds.
-void BuildAll(std::shared_ptr<TBytesAt> source, TLoadPlan plan, std::uint64_t end,
-              std::vector<std::uint64_t> sample, TStringCollection& titles, const char* where) {
+// The whole list of the first `end` bytes, on several threads in rounds:
+// the builder ready to hand it over, or null with `error` set.
+std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& plan,
+                                            std::uint64_t end,
+                                            const std::vector<std::string>& sample, TRetry retry,
+                                            int& error) {
   unsigned wanted = ThreadsFor(plan, end);
+  TFirstError firstError;
   int splitError = 0;
-  std::vector<TShare> shares = SplitShares(*source, end, wanted, end, splitError);
+  std::vector<TShare> shares = SplitShares(source, end, wanted, end, retry, splitError);
+  firstError.Report(splitError);
   // Few rounds, as each brings every range back into the cache; no fewer, as
   // the strings of a round are kept until it is merged.
   std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
   std::size_t ranges = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(end / std::max<std::uint64_t>(plan.RangeBytes, 1), 1, 1 << 16));
-  TSortedSetBuilder builder(std::move(sample), ranges, wanted);
+  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted);
 
-  std::atomic<int> error{splitError};
-  std::vector<char> done(wanted, 0);
-  bool allDone = false;
-  auto endOfPhase = [&]() noexcept {
-    allDone = std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+  struct TWorker {
+    std::size_t Share = 0;
+    std::optional<TShareReader> Reader;
   };
-  std::optional<std::barrier<decltype(endOfPhase)>> phases;
+  std::vector<TWorker> workers(wanted);
+  TRoundWork rounds;
+  rounds.Ready = [&](unsigned started) {
+    for (unsigned worker = 0; worker < started; ++worker) workers[worker].Share = worker;
+  };
+  rounds.Step = [&](unsigned worker, unsigned count) {
+    TWorker& self = workers[worker];
+    auto add = [&](std::string_view title) { builder->Add(worker, title); };
+    std::uint64_t budget = roundBytes / count + 1;
+    while (self.Share < shares.size() && budget > 0) {
+      if (!self.Reader) self.Reader.emplace(source, shares[self.Share], plan.BlockSize, retry);
+      std::uint64_t before = self.Reader->Position;
+      bool more = self.Reader->Next(add);
+      budget -= std::min(budget, std::max<std::uint64_t>(self.Reader->Position - before, 1));
+      if (more) continue;
+      firstError.Report(self.Reader->Error);
+      self.Reader.reset();
+      self.Share += count;
+    }
+    return self.Share < shares.size();
+  };
   // A range is always merged and sorted by the same worker, so its memory
   // comes from and goes back to that thread's heap.
-  auto work = [&](unsigned worker, unsigned workers) {
-    std::size_t share = worker;
-    std::optional<TShareReader> reader;
-    auto add = [&](std::string_view title) { builder.Add(worker, title); };
-    for (;;) {
-      std::uint64_t budget = roundBytes / workers + 1;
-      while (share < shares.size() && budget > 0) {
-        if (!reader) reader.emplace(*source, shares[share], plan.BlockSize);
-        std::uint64_t before = reader->Position;
-        bool more = reader->Next(add);
-        budget -= std::min(budget, std::max<std::uint64_t>(reader->Position - before, 1));
-        if (more) continue;
-        if (reader->Error != 0) error = reader->Error;
-        reader.reset();
-        share += workers;
-      }
-      done[worker] = share >= shares.size();
-      phases->arrive_and_wait();
-      for (std::size_t range = worker; range < builder.Ranges(); range += workers)
-        builder.MergeRange(range);
-      phases->arrive_and_wait();
-      if (allDone) break;
-    }
-    for (std::size_t range = worker; range < builder.Ranges(); range += workers)
-      builder.SortRange(range);
+  rounds.Merge = [&](unsigned worker, unsigned count) {
+    for (std::size_t range = worker; range < builder->Ranges(); range += count)
+      builder->MergeRange(range);
   };
-  // Only the workers that started report being done.
-  auto ready = [&](unsigned workers) {
-    done.resize(workers);
-    phases.emplace(workers, endOfPhase);
+  rounds.Finish = [&](unsigned worker, unsigned count) {
+    for (std::size_t range = worker; range < builder->Ranges(); range += count)
+      builder->SortRange(range);
   };
-  RunWorkers(wanted, ready, work);
-  source.reset();
-  if (error != 0)
-    titles.FailBuild(error, where);
-  else
-    builder.Finish(titles);
+  RunRounds(wanted, rounds, plan.StartThread);
+  error = firstError.Get();
+  if (error != 0) builder.reset();
+  return builder;
 }
+
+// One load of a catalogue whose whole list is built after its first page:
+// it owns the source until the list is taken, and loads again from the start
+// when the file changed while it was read.
+class TTitleLoad : public TStringCollection::TBuildControl,
+                   public std::enable_shared_from_this<TTitleLoad> {
+ public:
+  TTitleLoad(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
+             TStringCollection& titles, const char* where)
+      : Source(std::move(source)), Plan(plan), Page(page), Titles(titles), Where(where) {}
+
+  /// Starts the build of the whole list after `first` (none: a load from
+  /// the start) on a thread of its own, or on this one when none can be
+  /// started.
+  void Start(std::optional<TFirstPass> first) {
+    // Shared, so that the build is still at hand when no thread can start.
+    auto build = std::make_shared<std::function<void()>>(
+        [load = shared_from_this(), first = std::move(first)]() mutable {
+          load->Build(std::move(first));
+        });
+    try {
+      Plan.StartThread([build] { (*build)(); }).detach();
+    } catch (const std::system_error&) {
+      (*build)();
+    }
+  }
+
+  bool Restarted() override {
+    if (!Source->ChangedSinceNoted()) return false;
+    Titles.RestartBuild();
+    Start(std::nullopt);
+    return true;
+  }
+
+ private:
+  void Build(std::optional<TFirstPass> first) {
+    TRetry retry{&Titles};
+    for (;; first.reset()) {
+      if (!first) {
+        Source->NoteVersion();
+        first = FirstPass(*Source, Plan, Page, retry);
+        if (first->Error != 0) return Titles.FailBuild(first->Error, Where);
+      }
+      int error = 0;
+      std::unique_ptr<TSortedSetBuilder> builder =
+          BuildAll(*Source, Plan, first->End, first->Sample, retry, error);
+      if (error != 0) return Titles.FailBuild(error, Where);
+      if (Source->ChangedSinceNoted()) continue;
+      return builder->Finish(Titles);
+    }
+  }
+
+  std::unique_ptr<TBytesAt> Source;
+  TLoadPlan Plan;
+  std::size_t Page;
+  TStringCollection& Titles;
+  const char* Where;
+};
 
 }  // namespace
 
@@ -317,9 +344,11 @@ TLoadPlan MachinePlan() {
 
 void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
                          TStringCollection& titles, const char* where) {
+  source->NoteVersion();
   TFirstPass first(page);
   for (;;) {
-    first = FirstPass(*source, plan, page);
+    // Device errors are asked about here, once the pass has stopped.
+    first = FirstPass(*source, plan, page, TRetry());
     if (first.Error == 0) break;
     if (!RetryAfterError(first.Error)) FatalError(first.Error, where);
   }
@@ -329,16 +358,7 @@ void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan
   }
   std::vector<ShortString> shown;
   for (std::size_t i = 0; i < first.Page.Count(); ++i) shown.emplace_back(first.Page.At(i));
-  titles.BeginBuild(std::move(shown));
-  // Shared, so that the build is still at hand when no thread can start.
-  auto build = std::make_shared<std::function<void()>>(
-      [source = std::shared_ptr<TBytesAt>(std::move(source)), plan, end = first.End,
-       sample = std::move(first.Sample), &titles, where]() mutable {
-        BuildAll(std::move(source), plan, end, std::move(sample), titles, where);
-      });
-  try {
-    QuietThread([build] { (*build)(); }).detach();
-  } catch (const std::system_error&) {
-    (*build)();
-  }
+  auto load = std::make_shared<TTitleLoad>(std::move(source), plan, page, titles, where);
+  titles.BeginBuild(std::move(shown), load);
+  load->Start(std::move(first));
 }

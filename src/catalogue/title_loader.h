@@ -6,6 +6,7 @@
 
 #include "runtime/bytes_at.h"
 #include "runtime/string_collection.h"
+#include "runtime/workers.h"
 
 /// How a catalogue is read: the defaults suit the machine (MachinePlan);
 /// tests make the pieces small.
@@ -16,6 +17,7 @@ struct TLoadPlan {
   std::uint64_t RoundBytes = 1 << 20;    // at least this much is read between two merges
   unsigned Rounds = 24;                  // and at most this many merges are made
   std::uint64_t RangeBytes = 256 << 10;  // catalogue bytes per key range
+  TThreadStarter StartThread = StartQuietThread;
 };
 
 /// One thread per core the process may run on, 1 to 15.
@@ -28,7 +30,10 @@ TLoadPlan MachinePlan();
 /// list is built on other threads. Line rules and titles are those of
 /// LineTitle, lines without a title left out. A read error in the first pass
 /// is retried as RetryAfterError says or ends the process with the
-/// fatal-error report at `where`; in the build, the report comes when the
-/// list is next waited for.
+/// fatal-error report at `where`. In the build, a device error is asked
+/// about when the list is next waited for (RetryInBuild), and an error not
+/// retried is reported then. The list is one reading: when the file has
+/// changed by the end of the build, or by the time the list is first waited
+/// for, it is loaded again from the start.
 void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
                          TStringCollection& titles, const char* where);

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/standard_input.h"
+#include "runtime/kept_stream.h"
 
 TFileBytesAt::~TFileBytesAt() {
   ::close(Fd);
@@ -19,10 +19,28 @@ long long TFileBytesAt::Size() const {
   return status.st_size;
 }
 
-long TStandardInputBytesAt::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) {
-  return ReadStandardInputAt(offset, buffer, size);
+TFileBytesAt::TVersion TFileBytesAt::Version() const {
+  struct stat status;
+  if (::fstat(Fd, &status) != 0) return {};
+  auto nanoseconds = [](const timespec& time) {
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  };
+  return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
+          nanoseconds(status.st_ctim)};
 }
 
-long long TStandardInputBytesAt::Size() const {
-  return StandardInputFileSize();
+void TFileBytesAt::NoteVersion() {
+  Noted = Version();
+}
+
+bool TFileBytesAt::ChangedSinceNoted() const {
+  return !(Version() == Noted);
+}
+
+long TKeptStreamBytesAt::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) {
+  return ReadKeptAt(Stream, offset, buffer, size);
+}
+
+long long TKeptStreamBytesAt::Size() const {
+  return KeptFileSize(Stream);
 }

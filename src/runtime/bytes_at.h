@@ -14,6 +14,11 @@ class TBytesAt {
   /// The number of bytes now, or -1 when it is not known before the end is
   /// read (a pipe).
   virtual long long Size() const = 0;
+  /// Notes the file's identity, size and times as they are now.
+  virtual void NoteVersion() {}
+  /// True when the file is no longer as last noted; a kept stream never
+  /// changes.
+  virtual bool ChangedSinceNoted() const { return false; }
 };
 
 /// A file of its own, read with pread; closes it when destroyed.
@@ -25,15 +30,31 @@ class TFileBytesAt : public TBytesAt {
   TFileBytesAt& operator=(const TFileBytesAt&) = delete;
   long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   long long Size() const override;
+  void NoteVersion() override;
+  bool ChangedSinceNoted() const override;
 
  private:
+  struct TVersion {
+    unsigned long long Device = 0, Inode = 0;
+    long long Size = 0;
+    long long Modified = 0, Changed = 0;  // nanoseconds
+    friend bool operator==(const TVersion&, const TVersion&) = default;
+  };
+  TVersion Version() const;
+
   int Fd;
+  TVersion Noted;
 };
 
-/// The standard input from where it stood when first read
-/// (ReadStandardInputAt).
-class TStandardInputBytesAt : public TBytesAt {
+class TKeptStream;
+
+/// A kept stream from its start (ReadKeptAt).
+class TKeptStreamBytesAt : public TBytesAt {
  public:
+  explicit TKeptStreamBytesAt(TKeptStream& stream) : Stream(stream) {}
   long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   long long Size() const override;
+
+ private:
+  TKeptStream& Stream;
 };

@@ -11,7 +11,9 @@
 namespace {
 
 constexpr std::int64_t GraceMs = 2000;
+constexpr std::int64_t StopWaitMs = 250;
 constexpr int PollMs = 10;
+constexpr int StopPollMs = 2;
 
 // The child being waited for, 0 when there is none; read by signal handlers.
 volatile sig_atomic_t WaitedChild = 0;
@@ -92,4 +94,17 @@ int EndWaitedChild(int signalNumber) {
   kill(child, SIGKILL);
   Reap(child, status, 0);
   return status;
+}
+
+void AwaitWaitedChildStop() {
+  pid_t child = WaitedChild;
+  if (child == 0) return;
+  for (std::int64_t deadline = MonotonicMs() + StopWaitMs; MonotonicMs() < deadline;) {
+    siginfo_t change{};
+    int done =
+        waitid(P_PID, static_cast<id_t>(child), &change, WEXITED | WSTOPPED | WNOHANG | WNOWAIT);
+    if (done == 0 && change.si_pid == child) return;
+    if (done != 0 && errno != EINTR) return;
+    PollOnClock(nullptr, 0, StopPollMs);
+  }
 }

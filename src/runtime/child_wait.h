@@ -32,3 +32,10 @@ inline constexpr int NoChild = -1;
 /// to end, then kills it; reaps it in any case. Returns its wait status, or
 /// NoChild. Async-signal-safe.
 int EndWaitedChild(int signalNumber);
+
+/// Waits up to 250 ms for the waited child, if there is one, to stop or end,
+/// and leaves that change for WaitForChild: a stop that reached the whole
+/// job (Ctrl+Z) reaches the child and the launcher together, and what the
+/// child still writes before it stops must come before what the launcher
+/// writes for the shell. Async-signal-safe.
+void AwaitWaitedChildStop();

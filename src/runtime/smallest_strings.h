@@ -21,14 +21,29 @@ inline std::uint64_t OrderKey(std::string_view text) {
 /// The smallest distinct strings offered, up to a fixed number of them, in
 /// ascending byte order, and whether more distinct strings than that were
 /// offered. A string that sorts after the last one kept while all places are
-/// taken is dropped after one comparison of its first 8 bytes.
+/// taken is dropped after one comparison of its first 8 bytes, or of the
+/// whole string when those tie.
 class TSmallestStrings {
  public:
   explicit TSmallestStrings(std::size_t places);
 
   /// Keeps a copy of the string (cut at 255) if it is among the smallest.
   void Offer(std::string_view text) {
-    if (Strings.size() == Places && (Places == 0 || OrderKey(text) > Keys.back())) {
+    if (Strings.size() == Places) {
+      if (Places == 0) {
+        Overflow = true;
+        return;
+      }
+      std::uint64_t key = OrderKey(text);
+      if (key < Keys.back()) return Keep(text);
+      // Tied keys (titles that share their first 8 bytes) are decided by
+      // the whole string against the last one kept.
+      if (key == Keys.back()) {
+        std::string_view last = Strings.back().View();
+        text = text.substr(0, ShortString::MaxLength);
+        if (text < last) return Keep(text);
+        if (text == last) return;
+      }
       Overflow = true;
       return;
     }

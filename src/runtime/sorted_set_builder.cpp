@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "runtime/short_string.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/stored_string.h"
 
@@ -117,13 +118,22 @@ struct TSortedSetBuilder::TRange {
   }
 };
 
-TSortedSetBuilder::TSortedSetBuilder(std::vector<std::uint64_t> sampleKeys, std::size_t ranges,
+TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
                                      unsigned threads) {
-  std::sort(sampleKeys.begin(), sampleKeys.end());
+  if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
+  for (const std::string& text : sample)
+    Prefix.resize(static_cast<std::size_t>(
+        std::mismatch(Prefix.begin(), Prefix.end(), text.begin(), text.end()).first -
+        Prefix.begin()));
+  std::vector<std::uint64_t> keys;
+  keys.reserve(sample.size());
+  for (const std::string& text : sample)
+    keys.push_back(OrderKey(std::string_view(text).substr(Prefix.size())));
+  std::sort(keys.begin(), keys.end());
   ranges = std::max<std::size_t>(ranges, 1);
   // Equal keys must share a range, so a boundary is only kept when it grows.
-  for (std::size_t i = 1; i < ranges && !sampleKeys.empty(); ++i) {
-    std::uint64_t key = sampleKeys[i * sampleKeys.size() / ranges];
+  for (std::size_t i = 1; i < ranges && !keys.empty(); ++i) {
+    std::uint64_t key = keys[i * keys.size() / ranges];
     if (key != 0 && (Boundaries.empty() || key > Boundaries.back())) Boundaries.push_back(key);
   }
   FirstBoundary.resize((std::size_t(1) << 16) + 1);
@@ -139,7 +149,11 @@ TSortedSetBuilder::TSortedSetBuilder(std::vector<std::uint64_t> sampleKeys, std:
 
 TSortedSetBuilder::~TSortedSetBuilder() = default;
 
-std::size_t TSortedSetBuilder::RangeOf(std::uint64_t key) const {
+std::size_t TSortedSetBuilder::RangeOf(std::string_view text) const {
+  // A string without the prefix sorts before or after all that have it.
+  if (!Prefix.empty() && !text.starts_with(Prefix))
+    return text < std::string_view(Prefix) ? 0 : RangeSets.size() - 1;
+  std::uint64_t key = OrderKey(text.substr(Prefix.size()));
   // The boundaries that share the key's top 16 bits, searched without
   // branches the processor would have to guess.
   const std::uint64_t* base = Boundaries.data() + FirstBoundary[key >> 48];
@@ -153,7 +167,7 @@ std::size_t TSortedSetBuilder::RangeOf(std::uint64_t key) const {
 }
 
 void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
-  TBuffer& buffer = Buffers[thread * RangeSets.size() + RangeOf(OrderKey(text))];
+  TBuffer& buffer = Buffers[thread * RangeSets.size() + RangeOf(text)];
   if (buffer.Size + 1 + text.size() > buffer.Capacity) {
     std::size_t capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
     auto bytes = std::make_unique_for_overwrite<unsigned char[]>(capacity);
@@ -198,7 +212,22 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
 void TSortedSetBuilder::SortRange(std::size_t range) {
   TRange& set = *RangeSets[range];
   set.Slots = std::vector<std::uint32_t>();
-  // The first 16 bytes as two keys decide nearly every comparison.
+  // The strings of a range often share a beginning (a common title prefix):
+  // the 16 bytes after it, as two keys, decide nearly every comparison.
+  std::size_t shared = 0;
+  if (!set.Strings.empty()) {
+    std::string_view first = StoredText(set.Strings.front());
+    shared = first.size();
+    for (const unsigned char* stored : set.Strings) {
+      std::string_view text = StoredText(stored);
+      std::size_t limit = std::min(shared, text.size());
+      shared = static_cast<std::size_t>(
+          std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(limit),
+                        text.begin())
+              .first -
+          first.begin());
+    }
+  }
   struct TKeyed {
     std::uint64_t First, Second;
     const unsigned char* Stored;
@@ -206,15 +235,15 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   std::vector<TKeyed> keyed;
   keyed.reserve(set.Strings.size());
   for (const unsigned char* stored : set.Strings) {
-    std::string_view text = StoredText(stored);
+    std::string_view rest = StoredText(stored).substr(shared);
     keyed.push_back(
-        {OrderKey(text), OrderKey(text.substr(std::min<std::size_t>(8, text.size()))), stored});
+        {OrderKey(rest), OrderKey(rest.substr(std::min<std::size_t>(8, rest.size()))), stored});
   }
   set.Strings = std::vector<const unsigned char*>();
-  std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+  std::sort(keyed.begin(), keyed.end(), [shared](const TKeyed& a, const TKeyed& b) {
     if (a.First != b.First) return a.First < b.First;
     if (a.Second != b.Second) return a.Second < b.Second;
-    return LessFrom(StoredText(a.Stored), StoredText(b.Stored), 16);
+    return LessFrom(StoredText(a.Stored), StoredText(b.Stored), shared + 16);
   });
   // Blocks of the exact size, each at most a text block, in order: no room
   // is left over, each fits where an earlier range's blocks were freed, and

@@ -3,16 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/string_collection.h"
 
 /// Builds the sorted distinct strings of a large input on several threads.
-/// Each string goes to a key range by its first 8 bytes (OrderKey), with
-/// range boundaries taken from a sample of keys, so that every range can be
-/// made distinct and sorted on its own, by any thread, in a table that fits
-/// the cache; the ranges in order are then the whole order.
+/// Each string goes to a key range by the 8 bytes after the sample's common
+/// prefix (OrderKey), with range boundaries taken from a sample of strings,
+/// so that strings that share a long beginning spread over the ranges as
+/// others do; a string without that prefix goes to the first or the last
+/// range. Every range can so be made distinct and sorted on its own, by any
+/// thread, in a table that fits the cache; the ranges in order are then the
+/// whole order.
 ///
 /// Work goes in rounds: every thread Adds into buffers of its own, then the
 /// ranges are merged (each by one thread) into their distinct strings, and
@@ -20,7 +24,7 @@
 /// After the last round each range is sorted and Finish hands the order over.
 class TSortedSetBuilder {
  public:
-  TSortedSetBuilder(std::vector<std::uint64_t> sampleKeys, std::size_t ranges, unsigned threads);
+  TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges, unsigned threads);
   ~TSortedSetBuilder();
   TSortedSetBuilder(const TSortedSetBuilder&) = delete;
   TSortedSetBuilder& operator=(const TSortedSetBuilder&) = delete;
@@ -47,8 +51,9 @@ class TSortedSetBuilder {
   };
   struct TRange;
 
-  std::size_t RangeOf(std::uint64_t key) const;
+  std::size_t RangeOf(std::string_view text) const;
 
+  std::string Prefix;                        // what every sampled string begins with
   std::vector<std::uint64_t> Boundaries;     // a range's first key
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range

@@ -1,9 +1,12 @@
 #include "runtime/string_collection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
+#include "runtime/device_errors.h"
 #include "runtime/ends.h"
+#include "runtime/read_watch.h"
 
 namespace {
 
@@ -15,15 +18,48 @@ bool Less(const unsigned char* a, const unsigned char* b) {
 
 TStringCollection::~TStringCollection() {
   std::unique_lock<std::mutex> hold(Lock);
-  Built.wait(hold, [this] { return Complete(); });
+  // Nobody reads any more: a question is answered "fail".
+  while (!Complete()) {
+    if (Question != 0 && Answer == 0) {
+      Answer = -1;
+      Built.notify_all();
+    }
+    Built.wait(hold);
+  }
+}
+
+void TStringCollection::AnswerQuestion(std::unique_lock<std::mutex>& hold) const {
+  int error = Question;
+  hold.unlock();
+  bool retry = RetryAfterDeviceError(error);
+  hold.lock();
+  Answer = retry ? 1 : -1;
+  Built.notify_all();
 }
 
 void TStringCollection::WaitForBuild() const {
-  if (!Complete()) {
+  if (Taken) return;
+  for (;;) {
     std::unique_lock<std::mutex> hold(Lock);
-    Built.wait(hold, [this] { return Complete(); });
+    // Woken for a question, the end, or now and then for the watch.
+    Built.wait_for(hold, std::chrono::milliseconds(20),
+                   [this] { return Complete() || (Question != 0 && Answer == 0); });
+    if (Question != 0 && Answer == 0) {
+      AnswerQuestion(hold);
+      continue;
+    }
+    if (!Complete()) {
+      hold.unlock();
+      WatchRead();
+      continue;
+    }
+    if (BuildError != 0) FatalError(BuildError, BuildErrorWhere);
+    hold.unlock();
+    if (Control && Control->Restarted()) continue;
+    Taken = true;
+    Control.reset();
+    return;
   }
-  if (BuildError != 0) FatalError(BuildError, BuildErrorWhere);
 }
 
 // Inserted strings are sorted in on the first read after them, and the
@@ -71,12 +107,12 @@ std::size_t TStringCollection::Count() const {
 }
 
 std::size_t TStringCollection::ReadyCount() const {
-  if (!Complete()) return First.size();
+  if (!Taken) return First.size();
   return Count();
 }
 
 std::string_view TStringCollection::At(std::size_t index) const {
-  if (!Complete() && index < First.size()) return First[index].View();
+  if (!Taken && index < First.size()) return First[index].View();
   if (index >= Count()) return {};
   return StoredText(Entry(index));
 }
@@ -85,9 +121,34 @@ void TStringCollection::Insert(std::string_view text) {
   Pending.push_back(Inserted.Store(text.substr(0, ShortString::MaxLength)));
 }
 
-void TStringCollection::BeginBuild(std::vector<ShortString> first) {
+void TStringCollection::BeginBuild(std::vector<ShortString> first,
+                                   std::shared_ptr<TBuildControl> control) {
   First = std::move(first);
+  Control = std::move(control);
+  Taken = false;
   Building.store(true, std::memory_order_release);
+}
+
+void TStringCollection::RestartBuild() {
+  std::lock_guard<std::mutex> hold(Lock);
+  Parts.clear();
+  Blocks.clear();
+  Offsets.clear();
+  Building.store(true, std::memory_order_release);
+}
+
+bool TStringCollection::RetryInBuild(int error) {
+  std::unique_lock<std::mutex> hold(Lock);
+  // One question at a time.
+  Built.wait(hold, [this] { return Question == 0; });
+  Question = error;
+  Answer = 0;
+  Built.notify_all();
+  Built.wait(hold, [this] { return Answer != 0; });
+  bool retry = Answer > 0;
+  Question = 0;
+  Built.notify_all();
+  return retry;
 }
 
 void TStringCollection::FinishBuild(std::vector<std::unique_ptr<unsigned char[]>> blocks,

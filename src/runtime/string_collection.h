@@ -18,11 +18,25 @@
 ///
 /// It can be built elsewhere while it is already read: between BeginBuild
 /// and FinishBuild its first entries are known, At serves them at once and
-/// waits for the rest, and Count waits for the whole. Each string is stored
+/// waits for the rest, and Count waits for the whole. The first entries
+/// stay what At serves until the reading thread has waited for the whole,
+/// so what it has shown of them stays true however the build ends. While it
+/// waits, the thread answers the build's questions (RetryInBuild) and lets
+/// the read watch look at the input (WatchRead). Each string is stored
 /// once, as a length byte and its bytes, in blocks that each hold a run of
 /// the order; the order is a 4-byte place in its block per string.
 class TStringCollection {
  public:
+  /// What a build lets the waiting thread do once it has ended.
+  class TBuildControl {
+   public:
+    virtual ~TBuildControl() = default;
+    /// On the waiting thread, before the ended build is taken: true when its
+    /// source has changed since and the build has begun again
+    /// (RestartBuild).
+    virtual bool Restarted() = 0;
+  };
+
   TStringCollection() = default;
   /// Waits for a build that is still running.
   ~TStringCollection();
@@ -46,7 +60,13 @@ class TStringCollection {
   bool Complete() const { return !Building.load(std::memory_order_acquire); }
 
   /// Starts a build elsewhere; until it ends, `first` are the first entries.
-  void BeginBuild(std::vector<ShortString> first);
+  void BeginBuild(std::vector<ShortString> first, std::shared_ptr<TBuildControl> control = {});
+  /// Begins the ended build again, from the waiting thread (Restarted).
+  void RestartBuild();
+  /// From the build's thread, after a read failed with a critical device
+  /// error: asks the waiting thread, when it next waits, whether to retry
+  /// (RetryAfterDeviceError), and returns its answer.
+  bool RetryInBuild(int error);
   /// Ends the build from any thread with the whole order, in parts: part k
   /// is blocks[k] and holds the next counts[k] strings of the order, each as
   /// a length byte and the bytes; offsets[i] is string i's place in its part.
@@ -64,12 +84,20 @@ class TStringCollection {
   };
 
   void WaitForBuild() const;
+  void AnswerQuestion(std::unique_lock<std::mutex>& hold) const;
   void Settle() const;
   const unsigned char* Entry(std::size_t index) const;
 
   std::atomic<bool> Building{false};
+  // The reading thread's own: false from BeginBuild until it has waited for
+  // the build's end.
+  mutable bool Taken = true;
+  mutable std::shared_ptr<TBuildControl> Control;
   mutable std::mutex Lock;
   mutable std::condition_variable Built;
+  // A build's question and its answer: 0 none, 1 retry, -1 fail.
+  int Question = 0;
+  mutable int Answer = 0;
   int BuildError = 0;
   const char* BuildErrorWhere = "";
   std::vector<ShortString> First;

@@ -9,18 +9,21 @@
 
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
-#include "runtime/standard_input.h"
+#include "runtime/kept_stream.h"
+#include "runtime/read_watch.h"
 
 namespace {
 constexpr char CtrlZ = 0x1A;
 }  // namespace
 
 long TFdSource::Read(char* buffer, std::size_t size) {
+  WatchUntilReadable(Fd);
   return ::read(Fd, buffer, size);
 }
 
-long TStandardInputSource::Read(char* buffer, std::size_t size) {
-  long count = ReadStandardInputAt(Position, buffer, size);
+long TKeptStreamSource::Read(char* buffer, std::size_t size) {
+  WatchRead();
+  long count = ReadKeptAt(*Stream, Position, buffer, size);
   if (count > 0) Position += static_cast<std::uint64_t>(count);
   return count;
 }
@@ -116,14 +119,22 @@ void TTextFile::Assign(std::string_view name) {
 
 int TTextFile::Reset() {
   Close();
-  if (Name[0] == '\0') {
-    StandardInput = TStandardInputSource();
-    Reader.Attach(&StandardInput);
+  TOpenedFile opened;
+  if (Name[0] == '\0')
+    opened.Stream = &StandardInputStream();
+  else if (Streams == KeepStreams)
+    opened = OpenKeepingStreams(Name);
+  else if (int fd = OpenForReading(Name); fd < 0)
+    opened.Error = -fd;
+  else
+    opened.Fd = fd;
+  if (opened.Error != 0) return opened.Error;
+  if (opened.Stream != nullptr) {
+    Kept.SetStream(opened.Stream);
+    Reader.Attach(&Kept);
     return 0;
   }
-  int fd = OpenForReading(Name);
-  if (fd < 0) return -fd;
-  Source.SetFd(fd);
+  Source.SetFd(opened.Fd);
   Reader.Attach(&Source);
   DescriptorOpen = true;
   return 0;

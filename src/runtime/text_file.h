@@ -27,12 +27,19 @@ class TFdSource : public TByteSource {
   int Fd = -1;
 };
 
-/// The standard input from its start, as kept by ReadStandardInputAt.
-class TStandardInputSource : public TByteSource {
+class TKeptStream;
+
+/// A kept stream from its start (ReadKeptAt).
+class TKeptStreamSource : public TByteSource {
  public:
+  void SetStream(TKeptStream* stream) {
+    Stream = stream;
+    Position = 0;
+  }
   long Read(char* buffer, std::size_t size) override;
 
  private:
+  TKeptStream* Stream = nullptr;
   std::uint64_t Position = 0;
 };
 
@@ -83,7 +90,10 @@ class TTextReader {
 /// standard input.
 class TTextFile {
  public:
-  TTextFile() = default;
+  enum TStreams { ReadStreams, KeepStreams };
+  /// With KeepStreams, a file that cannot be read by position is kept as
+  /// first read, and every Reset reads that copy (OpenKeepingStreams).
+  explicit TTextFile(TStreams streams = ReadStreams) : Streams(streams) {}
   TTextFile(const TTextFile&) = delete;
   TTextFile& operator=(const TTextFile&) = delete;
   ~TTextFile() { Close(); }
@@ -93,7 +103,7 @@ class TTextFile {
   /// Opens the file at its beginning, closing it first if it is open; 0 or
   /// the errno of the failed open (EISDIR for a directory). The standard
   /// input is never closed; every Reset reads it again from where it stood
-  /// when it was first read (ReadStandardInputAt).
+  /// when it was first read (StandardInputStream).
   int Reset();
   bool Eof() { return Reader.Eof(); }
   void ReadLn(ShortString& line) { Reader.ReadLn(line); }
@@ -103,7 +113,8 @@ class TTextFile {
 
   char Name[MaxFileNameLength + 1] = {};
   TFdSource Source;
-  TStandardInputSource StandardInput;
+  TKeptStreamSource Kept;
   TTextReader Reader;
+  TStreams Streams;
   bool DescriptorOpen = false;
 };

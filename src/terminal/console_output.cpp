@@ -54,24 +54,25 @@ class TTerminalSink final : public Console::TSink {
   bool Text(std::initializer_list<std::string_view> parts, std::string_view end,
             std::uint8_t attribute) override {
     // The screen's own output may have changed autowrap and the pen since
-    // the last write: both go out before every text. The G0 character set
-    // is ASCII between the screen's frames and after a child (the tty resets
-    // it on taking the terminal back); line drawing is switched on as glyphs
-    // need it and off again at the end. One line is one write, so the
-    // terminal never shows half of it.
+    // the last write: both go out before every text. The terminal is
+    // shifted in between the screen's frames and after a child (the tty
+    // shifts in on taking the terminal back); G1 is designated and shifted
+    // out around line-drawing glyphs, as the frames do. One line is one
+    // write, so the terminal never shows half of it.
     TConsoleBuffer out;
     out.Append(Vt::AutowrapOn);
+    // The pen is unknown here: it goes out reset, then both halves.
     char sgr[MaxSgrLength];
-    out.Append({sgr, FormatSgr(sgr, attribute, Kind.Colours)});
-    TCharSet charSet = TCharSet::Ascii;
+    out.Append({sgr, FormatSgrChange(sgr, -1, attribute, Kind.Colours)});
+    TCharSets sets{TCharSets::In, false};
     for (std::string_view part : parts) {
       for (unsigned char byte : part) {
         const TGlyph& glyph = Kind.Glyphs[byte];
-        out.Append(SelectCharSet(glyph, charSet));
+        out.Append(SelectCharSet(glyph, sets));
         out.Append({glyph.Bytes, glyph.Length});
       }
     }
-    out.Append(LeaveGraphics(charSet));
+    out.Append(LeaveGraphics(sets));
     out.Append(end);
     return out.Flush();
   }

@@ -35,6 +35,7 @@ inline constexpr std::string_view RestoreCursor = "\0338";
 inline constexpr char SgrEnd = 'm';
 inline constexpr std::string_view SgrSeparator = ";";
 inline constexpr std::string_view SgrResetParameter = "0;";
+inline constexpr std::string_view SgrNormalIntensityParameter = "22;";
 inline constexpr unsigned SgrForeground = 30;
 inline constexpr unsigned SgrBright = 60;
 inline constexpr unsigned SgrBackground = 10;
@@ -48,18 +49,25 @@ inline constexpr std::string_view InsertModeOff = "\x1b[4l";
 inline constexpr std::string_view NormalScreen = "\x1b[?5l";
 inline constexpr std::string_view OriginModeOff = "\x1b[?6l";
 inline constexpr std::string_view AutowrapOn = "\x1b[?7h";
-inline constexpr std::string_view MainScreen = "\x1b[?1047l";
+// Leaves the alternate screen without clearing the main one or moving the
+// cursor: 1047 clears urxvt's main screen in the current background, and
+// 1049 homes the cursor in xterm, urxvt and VTE when the main screen shows.
+inline constexpr std::string_view MainScreen = "\x1b[?47l";
 
 // Character sets: G0 and G1 designations, and the shifts between them.
 inline constexpr std::string_view G0Ascii = "\x1b(B";
-inline constexpr std::string_view G0Graphics = "\x1b(0";
 inline constexpr std::string_view G1Ascii = "\x1b)B";
-inline constexpr std::string_view ShiftIn = "\x0f";
+inline constexpr std::string_view G1Graphics = "\x1b)0";
+inline constexpr std::string_view ShiftIn = "\x0f";   // SI: G0 into GL
+inline constexpr std::string_view ShiftOut = "\x0e";  // SO: G1 into GL
 
-// Key forms a program may have asked for: the kitty keyboard protocol and
-// xterm's modifyOtherKeys.
+// Key forms a program may have asked for: the kitty keyboard protocol,
+// xterm's modifyOtherKeys, application cursor keys (DECCKM) and keypad.
 inline constexpr std::string_view KittyKeysOff = "\x1b[=0u";
 inline constexpr std::string_view ModifyOtherKeysOff = "\x1b[>4;0m";
+inline constexpr std::string_view CursorKeysNormal = "\x1b[?1l";
+inline constexpr std::string_view KeypadNumeric = "\x1b>";
+inline constexpr std::string_view FocusReportsOff = "\x1b[?1004l";
 
 // Mouse tracking of presses and releases (1000), of motion while a button
 // is held (1002), SGR coordinates (1006).
@@ -70,10 +78,11 @@ inline constexpr std::string_view MouseDragsOff = "\x1b[?1002l";
 inline constexpr std::string_view MouseSgrOn = "\x1b[?1006h";
 inline constexpr std::string_view MouseSgrOff = "\x1b[?1006l";
 
-// xterm's meta sends escape (1036): set, saved (XTSAVE), restored (XTRESTORE).
-inline constexpr std::string_view MetaEscapeOn = "\x1b[?1036h";
-inline constexpr std::string_view MetaEscapeSave = "\x1b[?1036s";
-inline constexpr std::string_view MetaEscapeRestore = "\x1b[?1036r";
+// Every mouse mode and encoding a program may set: X10 (9), presses (1000),
+// highlight (1001), drags (1002), all motion (1003), UTF-8 (1005), SGR
+// (1006), urxvt (1015) and SGR pixels (1016).
+inline constexpr std::string_view MouseModesOff =
+    "\x1b[?9;1000;1001;1002;1003;1005;1006;1015;1016l";
 
 inline constexpr std::string_view BracketedPasteOn = "\x1b[?2004h";
 inline constexpr std::string_view BracketedPasteOff = "\x1b[?2004l";

@@ -218,7 +218,7 @@ std::optional<TInput> Ss3Input(std::string_view body) {
     case 'b': return Named(TNamedKey::Down, kmCtrl);
     case 'c': return Named(TNamedKey::Right, kmCtrl);
     case 'd': return Named(TNamedKey::Left, kmCtrl);
-    case 'M': return Key(kbEnter);  // keypad Enter
+    case 'M': return Key(ModifiedKeyCode('\r', 0, modifiers));  // keypad Enter
     default: break;
   }
   // Keypad in application mode: ESC O j to y are * + , - . / 0-9.

@@ -11,12 +11,11 @@ bool IsControl(int byte) {
   return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0);
 }
 
-// A one-byte glyph; only GL bytes 0x5F-0x7E differ between the two sets.
-TGlyph SingleByte(unsigned char byte, TGlyph::TNeeds set) {
+TGlyph SingleByte(unsigned char byte, bool lineDrawing) {
   TGlyph glyph;
   glyph.Bytes[0] = static_cast<char>(byte);
   glyph.Length = 1;
-  glyph.Needs = byte >= 0x5F && byte <= 0x7E ? set : TGlyph::Any;
+  glyph.LineDrawing = lineDrawing;
   return glyph;
 }
 
@@ -29,8 +28,6 @@ TGlyphEncoding TGlyphEncoding::Utf8() {
     const char* utf8 = Cp437Utf8(static_cast<unsigned char>(byte));
     glyph.Length = static_cast<std::uint8_t>(std::strlen(utf8));
     std::memcpy(glyph.Bytes, utf8, glyph.Length);
-    if (glyph.Length == 1)
-      glyph.Needs = SingleByte(static_cast<unsigned char>(utf8[0]), TGlyph::Ascii).Needs;
   }
   return encoding;
 }
@@ -42,30 +39,33 @@ TGlyphEncoding TGlyphEncoding::ForCodeset(const TCodesetBytes& codeset) {
     int own = codeset[cp437];
     char graphics = Cp437DecGraphics(cp437);
     if (own >= 0 && own < 256 && !IsControl(own))
-      encoding.Glyphs[cp437] = SingleByte(static_cast<unsigned char>(own), TGlyph::Ascii);
+      encoding.Glyphs[cp437] = SingleByte(static_cast<unsigned char>(own), false);
     else if (graphics != 0)
-      encoding.Glyphs[cp437] = SingleByte(static_cast<unsigned char>(graphics), TGlyph::Graphics);
+      encoding.Glyphs[cp437] = SingleByte(static_cast<unsigned char>(graphics), true);
     else
-      encoding.Glyphs[cp437] =
-          SingleByte(static_cast<unsigned char>(Cp437Ascii(cp437)), TGlyph::Ascii);
+      encoding.Glyphs[cp437] = SingleByte(static_cast<unsigned char>(Cp437Ascii(cp437)), false);
   }
   return encoding;
 }
 
-std::string_view SelectCharSet(const TGlyph& glyph, TCharSet& current) {
-  if (glyph.Needs == TGlyph::Ascii && current != TCharSet::Ascii) {
-    current = TCharSet::Ascii;
-    return Vt::G0Ascii;
+std::string_view SelectCharSet(const TGlyph& glyph, TCharSets& sets) {
+  if (!glyph.LineDrawing) {
+    if (sets.Shift == TCharSets::In) return {};
+    sets.Shift = TCharSets::In;
+    return Vt::ShiftIn;
   }
-  if (glyph.Needs == TGlyph::Graphics && current != TCharSet::Graphics) {
-    current = TCharSet::Graphics;
-    return Vt::G0Graphics;
+  if (!sets.G1Graphics) {
+    sets.G1Graphics = true;
+    sets.Shift = TCharSets::Out;
+    return Vt::Join<Vt::G1Graphics, Vt::ShiftOut>;
   }
-  return {};
+  if (sets.Shift == TCharSets::Out) return {};
+  sets.Shift = TCharSets::Out;
+  return Vt::ShiftOut;
 }
 
-std::string_view LeaveGraphics(TCharSet& current) {
-  if (current != TCharSet::Graphics) return {};
-  current = TCharSet::Ascii;
-  return Vt::G0Ascii;
+std::string_view LeaveGraphics(TCharSets& sets) {
+  if (sets.Shift != TCharSets::Out) return {};
+  sets.Shift = TCharSets::In;
+  return Vt::ShiftIn;
 }

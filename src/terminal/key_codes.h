@@ -11,6 +11,8 @@ enum : std::uint16_t {
   kbTab = 0x0F09,
   kbShiftTab = 0x0F00,
   kbEnter = 0x1C0D,
+  kbCtrlEnter = 0x1C0A,
+  kbCtrlJ = 0x240A,
   kbSpace = 0x3920,
   kbF1 = 0x3B00,
   kbF2 = 0x3C00,

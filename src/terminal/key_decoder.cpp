@@ -93,9 +93,18 @@ TKeyDecoder::TResult TKeyDecoder::DecodeOne(std::string_view bytes, bool final, 
                                             std::vector<TInput>& out) {
   unsigned char c = static_cast<unsigned char>(bytes[0]);
   if (c == 0x1B) return DecodeEscape(bytes, final, used, out);
-  if (c >= 0x80) return DecodeUtf8(bytes, final, used, out);
-  PushKey(PlainKeyCode(c), out);
+  if (c >= 0x80 && Charset.Utf8()) return DecodeUtf8(bytes, final, used, out);
   used = 1;
+  if (c >= 0x80) {
+    PushKey(OneByteKeyCode(c, Charset.Cp437(c)), out);
+  } else if (c == '\r' && bytes.size() > 1 && bytes[1] == '\n') {
+    // CR LF: a terminal in newline mode sends it for Enter. A CR is never
+    // held back, so both came in the same read.
+    PushKey(kbEnter, out);
+    used = 2;
+  } else {
+    PushKey(PlainKeyCode(c), out);
+  }
   return TResult::Done;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terminal/event.h"
+#include "terminal/input_charset.h"
 
 /// A mouse report as the terminal sends it; the event source turns it into
 /// events (held buttons, double clicks, repeats).
@@ -51,9 +52,11 @@ inline constexpr std::int64_t PasteWaitMs = 1000;
 /// reports. Does no I/O: bytes come in with the time they arrived; an
 /// unfinished sequence waits until Deadline() and is then settled by Expire.
 /// A bracketed paste (CSI 200 ~ to CSI 201 ~) is dropped whole: pasted text
-/// is never keys.
+/// is never keys. Bytes from 0x80 read in the terminal's character set.
 class TKeyDecoder {
  public:
+  explicit TKeyDecoder(const TInputCharset& charset = {}) : Charset(charset) {}
+
   /// Decodes what the bytes complete and appends it to `out`.
   void Feed(std::string_view bytes, std::int64_t nowMs, std::vector<TInput>& out);
   /// When the bytes held back must be settled; empty when none are held.
@@ -76,6 +79,7 @@ class TKeyDecoder {
                      std::vector<TInput>& out);
   static std::size_t ScanSequence(std::string_view bytes, std::size_t start);
 
+  TInputCharset Charset;
   std::string Pending;
   bool Skipping = false;  // inside an overlong sequence, dropping to its final byte
   bool Pasting = false;   // inside a bracketed paste, dropping to its end marker

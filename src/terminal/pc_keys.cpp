@@ -33,6 +33,11 @@ std::uint8_t Cp437Byte(std::uint32_t codePoint) {
   return 0;
 }
 
+// A letter a to z with bit 8 set: the eighth-bit Meta form of Alt+letter.
+bool IsMetaLetter(std::uint32_t code) {
+  return code >= 0xE1 && code <= 0xFA;
+}
+
 // Plain, Shift, Ctrl and Alt scan codes of each named key.
 struct TNamedCodes {
   std::uint8_t Plain, Shift, Ctrl, Alt;
@@ -65,8 +70,7 @@ std::uint16_t NamedKeyCode(TNamedKey key, std::uint8_t modifiers) {
 
 std::uint16_t PlainKeyCode(std::uint8_t byte) {
   switch (byte) {
-    case 0x0D:
-    case 0x0A: return kbEnter;
+    case 0x0D: return kbEnter;
     case 0x09: return kbTab;
     case 0x08:
     case 0x7F: return kbBack;
@@ -96,7 +100,7 @@ std::uint16_t AltKeyCode(std::uint8_t byte) {
 std::uint16_t ModifiedKeyCode(std::uint32_t code, std::uint32_t shifted, std::uint8_t modifiers) {
   switch (code) {
     case 0x09: return (modifiers & kmShift) ? kbShiftTab : kbTab;
-    case 0x0D:
+    case 0x0D: return (modifiers & kmCtrl) ? kbCtrlEnter : kbEnter;
     case 0x1B: return PlainKeyCode(static_cast<std::uint8_t>(code));
     case 0x08:
     case 0x7F: return (modifiers & kmAlt) ? kbAltBack : kbBack;
@@ -121,7 +125,11 @@ std::uint16_t ModifiedKeyCode(std::uint32_t code, std::uint32_t shifted, std::ui
 
 std::uint16_t Utf8KeyCode(std::uint32_t codePoint) {
   if (codePoint < 0x80) return PlainKeyCode(static_cast<std::uint8_t>(codePoint));
-  if (codePoint >= 0xE1 && codePoint <= 0xFA)
-    return AltKeyCode(static_cast<std::uint8_t>(codePoint - 0x80));
+  if (IsMetaLetter(codePoint)) return AltKeyCode(static_cast<std::uint8_t>(codePoint - 0x80));
   return Cp437Byte(codePoint);
+}
+
+std::uint16_t OneByteKeyCode(std::uint8_t byte, std::uint8_t cp437) {
+  if (IsMetaLetter(byte)) return AltKeyCode(static_cast<std::uint8_t>(byte - 0x80));
+  return cp437;
 }

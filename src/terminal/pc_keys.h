@@ -41,8 +41,8 @@ enum class TNamedKey : std::uint8_t {
 std::uint16_t NamedKeyCode(TNamedKey key, std::uint8_t modifiers);
 
 /// PC code of a byte typed alone: printable ASCII with its scan code, the
-/// control characters as Ctrl+letter (CR and LF are Enter, TAB Tab, BS and
-/// DEL Backspace), bytes from 0x80 as characters with scan code 0.
+/// control characters as Ctrl+letter (CR is Enter, LF Ctrl+J, TAB Tab, BS
+/// and DEL Backspace), bytes from 0x80 as characters with scan code 0.
 std::uint16_t PlainKeyCode(std::uint8_t byte);
 
 /// PC code of Alt with a printable ASCII character or DEL (ESC followed by
@@ -52,8 +52,9 @@ std::uint16_t AltKeyCode(std::uint8_t byte);
 /// PC code of a key a terminal reports by its character and modifiers (the
 /// kitty keyboard protocol's CSI code ; m u, xterm's modifyOtherKeys CSI 27 ;
 /// m ; code ~): the code the same key gives where the terminal sends plain
-/// bytes. `shifted` is the character under Shift when the terminal says it,
-/// else 0. 0 for a key the launcher has no code for.
+/// bytes, but Ctrl+Enter, which has a code of its own. `shifted` is the
+/// character under Shift when the terminal says it, else 0. 0 for a key the
+/// launcher has no code for.
 std::uint16_t ModifiedKeyCode(std::uint32_t code, std::uint32_t shifted, std::uint8_t modifiers);
 
 /// PC code of a character that arrived as UTF-8: U+00E1 to U+00FA are the
@@ -61,3 +62,8 @@ std::uint16_t ModifiedKeyCode(std::uint32_t code, std::uint32_t shifted, std::ui
 /// others the code page 437 character with scan code 0; 0 where code page
 /// 437 has none.
 std::uint16_t Utf8KeyCode(std::uint32_t codePoint);
+
+/// PC code of a byte from 0x80 in a one-byte character set: 0xE1 to 0xFA
+/// are the eighth-bit Meta form of Alt+a to Alt+z, others the code page 437
+/// character `cp437` (0: none) that the byte stands for.
+std::uint16_t OneByteKeyCode(std::uint8_t byte, std::uint8_t cp437);

@@ -33,9 +33,9 @@ class TRenderer {
     Shown.CursorShown = shown;
   }
 
-  // Between frames the terminal stays in ASCII, so that what comes next
+  // Between frames the terminal stays shifted in, so that what comes next
   // (console text, a child, the shell after the end) reads as text.
-  void LeaveLineDrawing() { Out += LeaveGraphics(Shown.CharSet); }
+  void LeaveLineDrawing() { Out += LeaveGraphics(Shown.CharSets); }
 
   std::string Take() { return std::move(Out); }
 
@@ -50,7 +50,7 @@ class TRenderer {
     TCell cell = Model.At(x, y);
     SetAttr(cell.Attr);
     const TGlyph& glyph = Kind.Glyphs[cell.Char];
-    Out += SelectCharSet(glyph, Shown.CharSet);
+    Out += SelectCharSet(glyph, Shown.CharSets);
     Out.append(glyph.Bytes, glyph.Length);
     Shown.Set(x, y, cell);
     cursor = {x + 1, y};
@@ -73,8 +73,8 @@ class TRenderer {
       TCell cell = Model.At(gap, y);
       if (!Shown.Shows(gap, y, cell) || cell.Attr != Shown.Attr) return false;
       const TGlyph& glyph = Kind.Glyphs[cell.Char];
-      TCharSet charSet = Shown.CharSet;
-      if (!SelectCharSet(glyph, charSet).empty()) return false;
+      TCharSets sets = Shown.CharSets;
+      if (!SelectCharSet(glyph, sets).empty()) return false;
       bytes.append(glyph.Bytes, glyph.Length);
       if (bytes.size() >= limit) return false;
     }

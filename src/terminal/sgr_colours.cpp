@@ -74,9 +74,18 @@ std::size_t FormatSgrChange(char* out, int from, std::uint8_t to, TColourMode mo
   if (from == to) return 0;
   bool foreground = from < 0 || (from & 0x0F) != (to & 0x0F);
   bool background = from < 0 || (from & 0xF0) != (to & 0xF0);
+  // Terminals that show 90-97 by setting bold (the Linux console) keep it
+  // through 30-37: a dark foreground after a bright one resets intensity,
+  // or everything when both halves change anyway (one byte shorter).
+  bool dims = from >= 0 && (from & 0x08) != 0 && (to & 0x08) == 0;
+  bool reset = from < 0 || (dims && background);
   TSgrWriter sgr(out);
   sgr.Text(Vt::Csi);
-  if (from < 0) sgr.Text(Vt::SgrResetParameter);
+  if (reset) {
+    sgr.Text(Vt::SgrResetParameter);
+  } else if (dims) {
+    sgr.Text(Vt::SgrNormalIntensityParameter);
+  }
   if (foreground) sgr.Colour(to & 0x0F, false, mode);
   if (foreground && background) sgr.Text(Vt::SgrSeparator);
   if (background) sgr.Colour(to >> 4, true, mode);

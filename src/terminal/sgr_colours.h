@@ -26,7 +26,8 @@ std::size_t FormatSgr(char* out, std::uint8_t attribute, TColourMode mode);
 /// Writes the shortest SGR sequence that turns the pen from attribute
 /// `from` into `to`: only the half that changed, nothing when none did, and
 /// with `from` -1 (unknown: a child may have left bold or reverse) a reset
-/// and both halves.
+/// and both halves. A dark foreground after a bright one also resets
+/// intensity (SGR 22, or the reset when both halves change).
 std::size_t FormatSgrChange(char* out, int from, std::uint8_t to, TColourMode mode);
 /// FormatSgr as a string, e.g. "\x1b[91;40m" for 0x0C in sixteen colours.
 std::string SgrForAttribute(std::uint8_t attribute, TColourMode mode = TColourMode::Sixteen);

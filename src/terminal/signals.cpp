@@ -45,14 +45,17 @@ void Catch(int signalNumber, void (*handler)(int), bool writes) {
 // A game that runs gets the signal first and is waited for a bounded time;
 // one that had to be ended may have left the terminal in modes of its own,
 // and its process group in the foreground, where the end's own terminal
-// calls would stop the launcher.
+// calls would stop the launcher. Once it is gone the terminal is taken back
+// as after any game, so that the hand-back of the end finds it whole.
 void OnEnd(int signalNumber) {
   if (EndWaitedChild(signalNumber) != NoChild) {
     // Without the foreground every terminal call would stop the launcher:
     // the terminal is not its own any more, and the process ends without
     // touching it.
     if (!TTty::TakeForeground()) _exit(128 + signalNumber);
-    TTty::RestoreModes();
+    // A terminal that refuses raw mode has gone; its original modes are
+    // tried all the same.
+    if (!TTty::Enter(true)) TTty::RestoreModes();
   }
   RunExitHandlers();
   _exit(128 + signalNumber);
@@ -74,8 +77,10 @@ void TakeBack() {
 
 void OnStop(int) {
   int saved = errno;
-  // While a child has the terminal it is not the launcher's to give back.
+  // While a child has the terminal its modes stay its own; the shell still
+  // gets its line below the picture, after the child's last output.
   StoppedEntered = TTty::Entered() ? 1 : 0;
+  if (TTty::HandedOver()) AwaitWaitedChildStop();
   TTty::HandBack();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;

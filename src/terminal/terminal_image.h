@@ -6,7 +6,8 @@
 #include "terminal/screen.h"
 
 /// What the terminal is known to show: a grid of cells, each known or not,
-/// and the state of its cursor, its pen and its G0 character set. After a
+/// and the state of its cursor, its pen and its character sets (the shift
+/// and G1). After a
 /// child program or a resize nothing is known.
 class TTerminalImage {
  public:
@@ -25,7 +26,7 @@ class TTerminalImage {
     CursorKnown = false;
     Attr = -1;
     CursorShown = -1;
-    CharSet = TCharSet::Unknown;
+    CharSets = TCharSets{};
   }
   bool Shows(int x, int y, TCell cell) const {
     return Known[y * Width + x] && Cells[y * Width + x] == cell;
@@ -45,5 +46,5 @@ class TTerminalImage {
   bool CursorKnown = false;
   int Attr = -1;         ///< attribute of the pen, -1 unknown
   int CursorShown = -1;  ///< 1 shown, 0 hidden, -1 unknown
-  TCharSet CharSet = TCharSet::Unknown;
+  TCharSets CharSets;
 };

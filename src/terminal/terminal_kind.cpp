@@ -61,7 +61,11 @@ TCodesetBytes ProbeCodeset(const std::string& codeset) {
 TTerminalKind ProbeTerminalKind() {
   TTerminalKind kind;
   std::string codeset = LocaleCodeset();
-  if (!IsUtf8Codeset(codeset)) kind.Glyphs = TGlyphEncoding::ForCodeset(ProbeCodeset(codeset));
+  if (!IsUtf8Codeset(codeset)) {
+    TCodesetBytes bytes = ProbeCodeset(codeset);
+    kind.Glyphs = TGlyphEncoding::ForCodeset(bytes);
+    kind.Input = TInputCharset::ForCodeset(bytes);
+  }
   kind.Colours = ColourModeFor(std::getenv("COLORTERM"));
   return kind;
 }

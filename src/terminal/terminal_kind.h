@@ -4,11 +4,14 @@
 #include <string_view>
 
 #include "terminal/glyph_encoding.h"
+#include "terminal/input_charset.h"
 #include "terminal/sgr_colours.h"
 
-/// What the terminal can show: its character set and its colours.
+/// What the terminal can show and how its input reads: its character set
+/// (out and in) and its colours.
 struct TTerminalKind {
   TGlyphEncoding Glyphs = TGlyphEncoding::Utf8();
+  TInputCharset Input;
   TColourMode Colours = TColourMode::Sixteen;
 };
 

@@ -39,7 +39,7 @@ TTerminalPlatform::~TTerminalPlatform() {
 }
 
 void TTerminalPlatform::LeaveForChild(void*) {
-  if (!TTty::Leave()) Terminate(errno);
+  if (!TTty::HandOver()) Terminate(errno);
 }
 
 void TTerminalPlatform::ReenterAfterChild(void* platform) {

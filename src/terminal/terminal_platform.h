@@ -23,6 +23,8 @@ class TTerminalPlatform : public TPlatform {
   bool GetMouseEvent(TEvent& event) override { return Session.GetMouseEvent(event); }
   bool GetKeyEvent(TEvent& event) override { return Session.GetKeyEvent(event); }
   void WaitForInput() override { Session.WaitForInput(); }
+  /// What the terminal has sent, taken as type-ahead (TTerminalSession).
+  bool TypedAhead(std::uint16_t key) { return Session.TypedAhead(key); }
 
  private:
   static void LeaveForChild(void* platform);

@@ -26,6 +26,7 @@ TTerminalSession::TTerminalSession(TTerminalIo& io, const TClock& clock, const T
       TerminalKind(kind),
       Model(ModelOfSize(io.Size())),
       Image(Model.Width(), Model.Height()),
+      Decoder(kind.Input),
       Events(clock) {}
 
 void TTerminalSession::Flush() {
@@ -56,6 +57,26 @@ void TTerminalSession::WaitForInput() {
   HandleSignals();
   Decoder.Expire(Clock.NowMs(), Inputs);
   Decoded();
+}
+
+bool TTerminalSession::TypedAhead(std::uint16_t key) {
+  for (;;) {
+    switch (Io.Wait(0)) {
+      case TTerminalIo::TReady::Input: ReadInput(); break;
+      case TTerminalIo::TReady::Gone: TerminalGone();
+      // Signal reports wait for the next WaitForInput.
+      case TTerminalIo::TReady::Signal:
+      case TTerminalIo::TReady::None: return false;
+    }
+    for (const TInput& input : Inputs) {
+      if (!input.IsMouse && input.KeyCode == key) {
+        Inputs.clear();
+        return true;
+      }
+      Events.Put(input);
+    }
+    Inputs.clear();
+  }
 }
 
 void TTerminalSession::ReadInput() {

@@ -29,6 +29,9 @@ class TTerminalSession : public TPlatform {
   /// Waits on the terminal until input, a signal report, the next repeat
   /// tick while a button is held, or the end of the wait for a lone ESC.
   void WaitForInput() override;
+  /// Takes what the terminal has sent, without waiting, as type-ahead:
+  /// true when `key` was among it (the keys after it are dropped).
+  bool TypedAhead(std::uint16_t key);
 
   /// Nothing on the terminal is known any more (after a child program):
   /// cells drawn afterwards are sent in full, the pen is reset.

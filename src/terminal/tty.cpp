@@ -29,13 +29,19 @@ volatile sig_atomic_t IsEntered = 0;
 volatile sig_atomic_t ConsoleWroteLast = 0;
 // Set by a take-over until the next picture has switched origin mode off.
 volatile sig_atomic_t OriginPending = 0;
-volatile sig_atomic_t MetaSaved = 0;
+// Set from a hand-over to a child until the next take-over: the terminal is
+// the child's, in its modes.
+volatile sig_atomic_t IsHandedOver = 0;
+// How many of the bytes still to be read were typed under modes with the
+// CR-to-LF mapping (ICRNL: a child's cooked modes, the shell's before the
+// start), which made an Enter typed ahead an LF, in raw mode Ctrl+J.
+volatile sig_atomic_t CookedBytes = 0;
 
 // A terminal taken over (at start-up, after a child, after a stop) may hold
 // what a child left; then come the launcher's own modes.
 constexpr std::string_view TakeOver = Vt::Join<
-    // The main screen, the cursor where it was; the kitty keyboard protocol
-    // and modifyOtherKeys off.
+    // The main screen, cleared nowhere and the cursor where it was; the kitty
+    // keyboard protocol and modifyOtherKeys off.
     Vt::MainScreen, Vt::KittyKeysOff, Vt::ModifyOtherKeysOff,
     // The scroll margins the whole screen; the reset homes the cursor, so it
     // is saved around it (ESC 7, ESC 8): the launch echo goes where the child
@@ -44,22 +50,20 @@ constexpr std::string_view TakeOver = Vt::Join<
     // Insert mode off, G0 and G1 ASCII with G0 shifted in (after the restore,
     // which brings back the saved sets), a normal screen.
     Vt::InsertModeOff, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::NormalScreen,
-    // Autowrap, mouse tracking, meta sends escape and bracketed paste.
-    Vt::AutowrapOn, Vt::MousePressesOn, Vt::MouseDragsOn, Vt::MouseSgrOn, Vt::MetaEscapeOn,
-    Vt::BracketedPasteOn>;
-// The user's meta-sends-escape, saved once, at the first take-over: every
-// hand-back restores it, and a restore lost in a flushed output queue (an
-// interrupt key typed while a child runs) cannot make the launcher's own
-// setting the one saved.
-constexpr std::string_view SaveMeta = Vt::MetaEscapeSave;
+    // Normal cursor keys and keypad, no focus reports, and every mouse mode
+    // and encoding off, so that only the launcher's own follow.
+    Vt::CursorKeysNormal, Vt::KeypadNumeric, Vt::FocusReportsOff, Vt::MouseModesOff,
+    // Autowrap, mouse tracking and bracketed paste.
+    Vt::AutowrapOn, Vt::MousePressesOn, Vt::MouseDragsOn, Vt::MouseSgrOn, Vt::BracketedPasteOn>;
 // Origin mode goes off with the first picture after a take-over: the switch
 // homes the cursor, which only the picture's own moves may do.
 constexpr std::string_view OriginOff = Vt::OriginModeOff;
 constexpr std::string_view ModesOff =
-    Vt::Join<Vt::BracketedPasteOff, Vt::MouseSgrOff, Vt::MouseDragsOff, Vt::MousePressesOff,
-             Vt::MetaEscapeRestore>;
-// At an end or a stop, after the move below the picture.
-constexpr std::string_view Defaults = Vt::Join<Vt::G0Ascii, Vt::ShiftIn, Vt::ShowCursor>;
+    Vt::Join<Vt::BracketedPasteOff, Vt::MouseSgrOff, Vt::MouseDragsOff, Vt::MousePressesOff>;
+// What a program started from the shell finds: the default colours, G0 and
+// G1 ASCII with G0 shifted in, a visible cursor.
+constexpr std::string_view ShellDefaults =
+    Vt::Join<Vt::ResetAttributes, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::ShowCursor>;
 constexpr std::string_view HideCursor = Vt::HideCursor;
 
 // tcsetattr, again when a signal interrupts it (TCSADRAIN waits for the
@@ -136,16 +140,19 @@ TPoint TTty::Size() const {
 }
 
 bool TTty::Enter(bool hideCursor) {
+  termios before{};
+  bool crToLf = tcgetattr(TtyFd, &before) == 0 && (before.c_iflag & ICRNL) != 0;
   termios raw = RawModes();
   if (!SetModes(TCSADRAIN, raw)) return false;  // keys typed ahead stay
+  int queued = 0;
+  CookedBytes = crToLf && ioctl(TtyFd, FIONREAD, &queued) == 0 ? queued : 0;
   // One write, built without allocating: it runs in the continue handler.
-  char bytes[SaveMeta.size() + TakeOver.size() + HideCursor.size()];
-  std::size_t length = MetaSaved ? 0 : SaveMeta.copy(bytes, sizeof bytes);
-  length += TakeOver.copy(bytes + length, sizeof bytes - length);
+  char bytes[TakeOver.size() + HideCursor.size()];
+  std::size_t length = TakeOver.copy(bytes, sizeof bytes);
   if (hideCursor) length += HideCursor.copy(bytes + length, sizeof bytes - length);
-  MetaSaved = 1;
   WriteFully(TtyFd, std::string_view(bytes, length));
   OriginPending = 1;
+  IsHandedOver = 0;
   IsEntered = 1;
   return true;
 }
@@ -156,6 +163,15 @@ bool TTty::Leave() {
   // Output the terminal would not take is not waited for a second time.
   bool sent = WriteFully(TtyFd, ModesOff);
   return SetModes(sent ? TCSADRAIN : TCSANOW, Original);
+}
+
+bool TTty::HandOver() {
+  if (!IsEntered) return true;
+  WriteFully(TtyFd, ShellDefaults);
+  // The child writes where it likes: console text no longer ends the output.
+  ConsoleWroteLast = 0;
+  IsHandedOver = 1;
+  return Leave();
 }
 
 void TTty::RestoreModes() {
@@ -192,21 +208,24 @@ bool TTty::TakeForeground() {
 }
 
 void TTty::HandBack() {
-  if (!IsEntered) return;
+  if (!IsEntered && !IsHandedOver) return;
   char bytes[64];
   // The default colours come first, so that the line scrolled in is blank
   // in them.
-  std::size_t length = Vt::ResetAttributes.copy(bytes, sizeof bytes);
+  std::size_t length = ShellDefaults.copy(bytes, sizeof bytes);
   if (!ConsoleWroteLast) length += BelowThePicture(bytes + length, sizeof bytes - length);
-  length += Defaults.copy(bytes + length, sizeof bytes - length);
   WriteFully(TtyFd, std::string_view(bytes, length));
   // At an end or a stop a terminal that refuses its modes has gone: there
-  // is nothing left to give back.
+  // is nothing left to give back. A child's modes stay its own.
   Leave();
 }
 
 bool TTty::Entered() {
   return IsEntered != 0;
+}
+
+bool TTty::HandedOver() {
+  return IsHandedOver != 0;
 }
 
 bool TTty::Send(std::string_view bytes) {
@@ -244,6 +263,10 @@ bool TTty::Read(std::string& bytes) {
     }
     return true;
   }
+  sig_atomic_t cooked = CookedBytes;
+  for (ssize_t i = 0; i < n && cooked > 0; ++i, --cooked)
+    if (buffer[i] == '\n') buffer[i] = '\r';
+  CookedBytes = cooked;
   bytes.append(buffer, static_cast<std::size_t>(n));
   return true;
 }

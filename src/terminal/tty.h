@@ -27,27 +27,34 @@ class TTty : public TTerminalIo {
   /// The terminal's size in cells; 80x25 when it does not say.
   TPoint Size() const override;
 
-  /// Raw mode on; what a program may have left reset (the kitty keyboard
-  /// protocol, modifyOtherKeys, the alternate screen, scroll margins, insert
-  /// mode, character sets, reverse screen, and origin mode with the next
-  /// Write); then the program's modes: autowrap, mouse tracking (1000, 1002,
-  /// 1006), meta sends escape (1036, the user's setting saved at the first
-  /// Enter) and bracketed paste. The cursor stays where it is, hidden when
-  /// `hideCursor`. False (errno set) when the modes cannot be set: the
-  /// terminal has gone.
+  /// Raw mode on; what a program may have left reset (the alternate screen,
+  /// left without clearing the main one, the kitty keyboard protocol,
+  /// modifyOtherKeys, scroll margins, insert mode, character sets, reverse
+  /// screen, application cursor keys and keypad, focus reports, every mouse
+  /// mode and encoding, and origin mode with the next Write); then the
+  /// program's modes: autowrap, mouse tracking (1000, 1002, 1006) and
+  /// bracketed paste. The cursor stays where it is, hidden when
+  /// `hideCursor`. Meta-sends-escape is the user's and never touched. False
+  /// (errno set) when the modes cannot be set: the terminal has gone.
   static bool Enter(bool hideCursor);
-  /// For a child program: the original modes back, mouse tracking and
-  /// bracketed paste off, the user's meta sends escape restored. The
+  /// The original modes back, mouse tracking and bracketed paste off. The
   /// picture, the pen and the cursor stay as they are. False (errno set)
   /// when the modes cannot be set back: the terminal has gone.
   static bool Leave();
-  /// At an end or a stop: Leave, and the cursor shown at column 1 of an
-  /// empty line below the picture (the screen scrolled up by a line; console
-  /// text written last has put it there already), the default colours
-  /// (SGR 0), G0 ASCII and shifted in. The picture stays.
+  /// For a child program: Leave, with the terminal as a program started from
+  /// the shell finds it: the default colours (SGR 0), G0 and G1 ASCII with
+  /// G0 shifted in, a visible cursor. Nothing on the screen moves.
+  static bool HandOver();
+  /// At an end or a stop: the default colours (SGR 0), G0 and G1 ASCII, G0
+  /// shifted in, the cursor shown at column 1 of an empty line below the
+  /// picture (the screen scrolled up by a line; console text written last
+  /// has put it there already), then Leave. The picture stays. While a child
+  /// holds the terminal only the modes stay the child's.
   static void HandBack();
   /// True between Enter and Leave.
   static bool Entered();
+  /// True from a HandOver to the next Enter: a child holds the terminal.
+  static bool HandedOver();
   /// The original modes back at once, written nothing (what a child that
   /// had to be ended left behind).
   static void RestoreModes();
@@ -70,6 +77,8 @@ class TTty : public TTerminalIo {
   /// Waits on the terminal and on the signal reports; a poll that fails
   /// (other than by a signal) counts as the terminal gone.
   TReady Wait(int timeoutMs) override;
+  /// Keys typed ahead under cooked modes come as typed: an LF that their
+  /// CR-to-LF mapping made of an Enter is a CR again.
   bool Read(std::string& bytes) override;
   /// The picture's output (console text goes through Send).
   bool Write(std::string_view bytes) override;

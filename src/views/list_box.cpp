@@ -23,6 +23,8 @@ void TListBox::FetchRange() {
   if (!List) return;
   int range = RangeOf(List->Count());
   if (range == Range) return;
+  // A list read again may have fewer entries than the page shown.
+  if (range < Range) return SetRange(range);
   Range = range;
   // Growing the bar's range keeps its value, so no list's focus moves.
   if (VScrollBar) VScrollBar->SetRange(0, std::max(Range - 1, 0));

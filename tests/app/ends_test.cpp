@@ -11,16 +11,6 @@ namespace {
 constexpr std::string_view Prompt = "shell$ ";
 constexpr std::string_view StatusText = " F10 Exit  Enter Start game";
 
-// Index of the last of `candidates` in `output`, or npos.
-std::size_t LastOf(const std::string& output, std::initializer_list<std::string_view> candidates) {
-  std::size_t last = std::string::npos;
-  for (std::string_view candidate : candidates) {
-    std::size_t at = output.rfind(candidate);
-    if (at != std::string::npos && (last == std::string::npos || at > last)) last = at;
-  }
-  return last;
-}
-
 // The launcher runs as a job below the job shell, which leaves its prompt
 // where the launcher left the cursor.
 class TEnds : public TLauncherSession {
@@ -40,7 +30,7 @@ class TEnds : public TLauncherSession {
   }
 
   // The prompt on row `y` at column 1, in the terminal's default colours,
-  // the cursor visible after it; the terminal's modes all given back.
+  // the cursor visible after it; the terminal given back whole.
   void ExpectPromptOnRow(int y) {
     ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
     EXPECT_EQ(Text(0, y, static_cast<int>(Prompt.size())), Prompt) << Pty->ScreenText();
@@ -49,20 +39,6 @@ class TEnds : public TLauncherSession {
     EXPECT_EQ(Pty->CursorX(), static_cast<int>(Prompt.size()));
     EXPECT_EQ(Pty->CursorY(), y);
     ExpectGivenBack();
-    ExpectUserModesRestored();
-  }
-
-  // Meta-sends-escape is saved before it is switched on and restored, never
-  // switched off; the character sets end as ASCII with G0 shifted in.
-  void ExpectUserModesRestored() const {
-    const std::string& out = Pty->Output();
-    std::size_t save = out.find("\x1b[?1036s");
-    ASSERT_NE(save, std::string::npos);
-    EXPECT_LT(save, out.find("\x1b[?1036h"));
-    EXPECT_EQ(out.find("\x1b[?1036l"), std::string::npos);
-    EXPECT_EQ(LastOf(out, {"\x1b[?1036h", "\x1b[?1036r"}), out.rfind("\x1b[?1036r"));
-    EXPECT_EQ(LastOf(out, {"\x1b(0", "\x1b(B"}), out.rfind("\x1b(B"));
-    EXPECT_EQ(LastOf(out, {"\x0e", "\x0f"}), out.rfind('\x0f'));
   }
 };
 

@@ -33,7 +33,7 @@ TEST_F(TKeyForms, AltGEscAndEnterInEveryFormActAsThemselves) {
     Pty->Send(c.Esc);
     ASSERT_TRUE(Pty->WaitUntil([&] { return MenuClosed(); })) << Pty->ScreenText();
   }
-  for (std::string enter : {"\x1b[13u", "\x1b[27;5;13~"}) {
+  for (std::string enter : {"\x1b[13u", "\x1b[27;1;13~"}) {
     std::size_t runs = Runs().size();
     Pty->Send(enter);
     ASSERT_TRUE(WaitForRuns(runs + 1)) << Pty->ScreenText();
@@ -43,6 +43,25 @@ TEST_F(TKeyForms, AltGEscAndEnterInEveryFormActAsThemselves) {
   Pty->Send("\x1b[13;1:3u\x1b[B");
   ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
   EXPECT_EQ(Runs().size(), 2u);
+  ExitWithF10();
+}
+
+// Ctrl+J and Ctrl+Enter in its forms are keys of their own, not Enter;
+// CR LF in one read (a terminal in newline mode) is one Enter.
+TEST_F(TKeyForms, CtrlJAndCtrlEnterStartNoGameAndCrLfIsOneEnter) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  for (std::string key : {"\n", "\x1b[13;5u", "\x1b[27;5;13~", "\x1bO5M", "\x1b[106;5u"}) {
+    Pty->Send(key);
+    Pause();
+  }
+  Pty->Send("\x1b[B");  // the keys before it are read, and the list still answers
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
+  EXPECT_TRUE(Runs().empty());
+  Pty->Send("\r\n");
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  Pty->Send("\x1b[B");
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 01"; })) << Pty->ScreenText();
+  EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("N01")});
   ExitWithF10();
 }
 

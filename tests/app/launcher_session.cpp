@@ -2,24 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-}  // namespace
+#include "utf8_append.h"
 
 std::string NumberedTitle(int index) {
   char title[24];
@@ -76,7 +59,7 @@ std::string TLauncherSession::RunOf(std::string_view launchName) {
 
 std::string TLauncherSession::Text(int x, int y, int length) const {
   std::string text;
-  for (int i = x; i < x + length; ++i) text += Utf8(Pty->Cell(i, y).Char);
+  for (int i = x; i < x + length; ++i) AppendUtf8(text, Pty->Cell(i, y).Char);
   return text;
 }
 
@@ -96,7 +79,7 @@ std::string TLauncherSession::FocusedText() const {
   for (int y = 2; y <= 22; ++y) {
     std::string text;
     for (int x = 1; x < 79; ++x)
-      if (Attr(x, y) == 0x2F) text += Utf8(Pty->Cell(x, y).Char);
+      if (Attr(x, y) == 0x2F) AppendUtf8(text, Pty->Cell(x, y).Char);
     if (!text.empty()) {
       text.erase(0, text.find_first_not_of(' '));
       text.erase(text.find_last_not_of(' ') + 1);

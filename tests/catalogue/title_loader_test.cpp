@@ -2,16 +2,27 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "line_model.h"
+#include "runtime/device_errors.h"
+#include "runtime/kept_stream.h"
 #include "temp_dir.h"
+#include "terminal/console_output.h"
 
 namespace {
 
@@ -46,6 +57,48 @@ std::vector<std::string> Entries(const TStringCollection& titles, std::size_t co
   return out;
 }
 
+// A catalogue file whose build can be held or failed: the build is told
+// from the first pass by its second read at offset 0 (by worker 0, which
+// every round waits for). Files of a few bytes, whose shares begin at byte
+// 1, are read at 0 twice in the first pass.
+class TGatedFile : public TBytesAt {
+ public:
+  explicit TGatedFile(const char* name) : File(open(name, O_RDONLY | O_CLOEXEC)) {}
+
+  long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset == 0 && ++ReadsAtStart > 1) {
+      std::unique_lock<std::mutex> hold(Lock);
+      Gate.wait(hold, [this] { return !Held; });
+      if (Failures > 0) {
+        --Failures;
+        errno = FailWith;
+        return -1;
+      }
+    }
+    return File.ReadAt(offset, buffer, size);
+  }
+  long long Size() const override { return File.Size(); }
+  void NoteVersion() override { File.NoteVersion(); }
+  bool ChangedSinceNoted() const override { return File.ChangedSinceNoted(); }
+
+  /// Lets the held build go on.
+  void Release() {
+    std::lock_guard<std::mutex> hold(Lock);
+    Held = false;
+    Gate.notify_all();
+  }
+
+  bool Held = false;
+  int FailWith = 0;
+  int Failures = 0;  // reads of the build that fail with FailWith
+
+ private:
+  TFileBytesAt File;
+  std::atomic<int> ReadsAtStart{0};
+  std::mutex Lock;
+  std::condition_variable Gate;
+};
+
 struct TPlanCase {
   const char* Name;
   TLoadPlan Plan;
@@ -78,16 +131,26 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
     std::vector<std::string> model = ModelTitles(catalogue.Catalogue);
     for (const TPlanCase& plan : plans) {
       std::string what = std::string(catalogue.Name) + ", " + plan.Name;
-      int fd = open("games.cat", O_RDONLY | O_CLOEXEC);
-      ASSERT_GE(fd, 0);
+      // The page is checked while the build is held. Only catalogues with
+      // more titles than the page have one; without, the file is closed at
+      // once.
+      auto file = std::make_unique<TGatedFile>("games.cat");
+      TGatedFile& gate = *file;
+      bool built = model.size() > FirstPageLength;
+      gate.Held = built;
       TStringCollection titles;
-      LoadCatalogueTitles(std::make_unique<TFileBytesAt>(fd), plan.Plan, FirstPageLength, titles,
-                          "test");
+      LoadCatalogueTitles(std::move(file), plan.Plan, FirstPageLength, titles, "test");
       std::size_t page = std::min(model.size(), FirstPageLength);
-      ASSERT_GE(titles.ReadyCount(), page) << what;
-      EXPECT_EQ(Entries(titles, page),
-                std::vector<std::string>(model.begin(), model.begin() + page))
-          << what;
+      EXPECT_EQ(titles.ReadyCount(), page) << what;
+      if (titles.ReadyCount() == page) {
+        EXPECT_EQ(Entries(titles, page),
+                  std::vector<std::string>(model.begin(), model.begin() + page))
+            << what;
+      }
+      if (built) {
+        EXPECT_FALSE(titles.Complete()) << what;
+        gate.Release();
+      }
       // With all titles on the first page there is nothing left to build.
       if (model.size() <= FirstPageLength) {
         EXPECT_TRUE(titles.Complete()) << what;
@@ -98,32 +161,167 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
   }
 }
 
-// A catalogue cut short while the whole list is being built: the list ends
-// where the bytes ended for the build, in order, and nothing fails. The line
-// that the cut falls into may give the beginning of its title.
-TEST(TitleLoader, ACatalogueTruncatedDuringTheBuildGivesAnOrderedList) {
+std::vector<std::string> Page(const std::vector<std::string>& model) {
+  return {model.begin(),
+          model.begin() + static_cast<std::ptrdiff_t>(std::min(model.size(), FirstPageLength))};
+}
+
+// The list is one reading of the catalogue: a change while the rest is read,
+// or before the list is first waited for, loads it again from the start.
+// Until then the page served is the one shown at first.
+TEST(TitleLoader, ACatalogueChangedBeforeTheListIsTakenIsReadAgain) {
   TTempDir directory;
-  std::string catalogue = RandomCatalogue(7, 60000);
-  WriteFile("games.cat", catalogue);
-  std::vector<std::string> model = ModelTitles(catalogue);
-  int fd = open("games.cat", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  TStringCollection titles;
-  LoadCatalogueTitles(std::make_unique<TFileBytesAt>(fd), {4, 4096, 1, 1 << 12, 1 << 12},
-                      FirstPageLength, titles, "test");
-  ASSERT_EQ(truncate("games.cat", static_cast<off_t>(catalogue.size() / 3)), 0);
-  std::vector<std::string> loaded = Entries(titles, titles.Count());
-  EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
-  EXPECT_EQ(std::adjacent_find(loaded.begin(), loaded.end()), loaded.end());
-  std::size_t cut = 0;
-  for (const std::string& title : loaded) {
-    if (std::binary_search(model.begin(), model.end(), title)) continue;
-    ++cut;
-    EXPECT_TRUE(std::any_of(model.begin(), model.end(), [&](const std::string& whole) {
-      return whole.starts_with(title);
-    })) << title;
+  const std::string before = RandomCatalogue(7, 60000);
+  const std::string rewritten = RandomCatalogue(8, 50000);
+  struct {
+    const char* Name;
+    bool AfterTheBuild;
+    std::string Now;  // the file after the change
+  } changes[] = {
+      {"cut to a third during the build", false, before.substr(0, before.size() / 3)},
+      {"cut to one line during the build", false, "ONE        Only\r\n"},
+      {"rewritten during the build", false, rewritten},
+      {"rewritten after the build, before the wait", true, rewritten},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.Name);
+    WriteFile("games.cat", before);
+    auto file = std::make_unique<TGatedFile>("games.cat");
+    TGatedFile& gate = *file;
+    gate.Held = !change.AfterTheBuild;
+    TStringCollection titles;
+    LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles,
+                        "test");
+    if (change.AfterTheBuild) {
+      while (!titles.Complete()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // In place, as an editor that keeps the file's inode writes it.
+    int fd = open("games.cat", O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, change.Now.data(), change.Now.size()),
+              static_cast<ssize_t>(change.Now.size()));
+    close(fd);
+    EXPECT_EQ(Entries(titles, FirstPageLength), Page(ModelTitles(before)));
+    gate.Release();
+    EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(change.Now));
   }
-  EXPECT_LE(cut, 1u);
+}
+
+// A thread that cannot be started, in the first pass or for the build,
+// leaves its work to the threads that did start, the calling one at least.
+TEST(TitleLoader, ThreadsThatCannotStartStillGiveTheWholeList) {
+  TTempDir directory;
+  std::string catalogue = RandomCatalogue(9, 20000);
+  WriteFile("games.cat", catalogue);
+  for (unsigned allowed : {0u, 1u, 2u, 5u}) {
+    SCOPED_TRACE(allowed);
+    TLoadPlan plan{4, 4096, 1, 1 << 12, 1 << 12};
+    auto started = std::make_shared<std::atomic<unsigned>>(0);
+    plan.StartThread = [started, allowed](std::function<void()> body) {
+      if (started->fetch_add(1) >= allowed)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      return StartQuietThread(std::move(body));
+    };
+    TStringCollection titles;
+    LoadCatalogueTitles(std::make_unique<TGatedFile>("games.cat"), plan, FirstPageLength, titles,
+                        "test");
+    EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(catalogue));
+    // Some start did fail.
+    EXPECT_GT(started->load(), allowed);
+  }
+}
+
+// A device error while the rest is read is asked about on the thread that
+// waits for the list, as one in the first pass is: Enter retries the read.
+TEST(TitleLoader, ADeviceErrorInTheBuildIsAskedAboutWhenTheListIsWaitedFor) {
+  TTempDir directory;
+  std::string catalogue = RandomCatalogue(10, 20000);
+  WriteFile("games.cat", catalogue);
+  static std::vector<int> asked;
+  static std::thread::id askedOn;
+  asked.clear();
+  SetCriticalErrorHandler([](int error) {
+    asked.push_back(error);
+    askedOn = std::this_thread::get_id();
+    return true;
+  });
+  auto file = std::make_unique<TGatedFile>("games.cat");
+  file->FailWith = EIO;
+  file->Failures = 2;
+  TStringCollection titles;
+  LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles,
+                      "test");
+  EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(catalogue));
+  SetCriticalErrorHandler(nullptr);
+  EXPECT_EQ(asked, (std::vector<int>{EIO, EIO}));
+  EXPECT_EQ(askedOn, std::this_thread::get_id());
+}
+
+// A read of the build that fails and is not retried (another error, or Esc
+// on the prompt) ends the process with its number once the list is needed.
+TEST(TitleLoaderDeathTest, AFailedReadInTheBuildIsFatalWhenTheListIsWaitedFor) {
+  TTempDir directory;
+  WriteFile("games.cat", RandomCatalogue(11, 20000));
+  for (auto [error, digits] : {std::pair{EACCES, "013"}, std::pair{EIO, "005"}}) {
+    EXPECT_EXIT(
+        {
+          ConsoleOutput::SetOutput(OpenAppendFile("console.log"));
+          SetCriticalErrorHandler([](int) { return false; });
+          auto file = std::make_unique<TGatedFile>("games.cat");
+          file->FailWith = error;
+          file->Failures = 1;
+          TStringCollection titles;
+          LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength,
+                              titles, "LoadTitles");
+          titles.Count();
+        },
+        testing::ExitedWithCode(error), "");
+    EXPECT_NE(ReadFile("console.log")
+                  .find(std::string("Runtime error ") + digits + " at LoadTitles.\r\n"),
+              std::string::npos);
+  }
+}
+
+// A catalogue that cannot be read by position is read once as a stream: the
+// first page and the whole list come from that one reading, across the
+// kept copy's chunks, and a later reading of the name sees the same bytes.
+TEST(TitleLoader, AFifoIsReadOnceAsAStream) {
+  TTempDir directory;
+  std::string catalogue = RandomCatalogue(12, 12000);
+  ASSERT_GT(catalogue.size(), 300u * 1024);
+  ASSERT_EQ(mkfifo("games.fifo", 0600), 0);
+  std::thread writer([&] {
+    int fd = open("games.fifo", O_WRONLY | O_CLOEXEC);
+    for (std::size_t at = 0; fd >= 0 && at < catalogue.size();) {
+      ssize_t count =
+          write(fd, catalogue.data() + at, std::min<std::size_t>(1000, catalogue.size() - at));
+      if (count <= 0) break;
+      at += static_cast<std::size_t>(count);
+    }
+    close(fd);
+  });
+  TOpenedFile opened = OpenKeepingStreams("games.fifo");
+  ASSERT_NE(opened.Stream, nullptr);
+  TStringCollection titles;
+  LoadCatalogueTitles(std::make_unique<TKeptStreamBytesAt>(*opened.Stream),
+                      {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles, "test");
+  writer.join();
+  std::vector<std::string> model = ModelTitles(catalogue);
+  EXPECT_EQ(Entries(titles, FirstPageLength), Page(model));
+  EXPECT_EQ(Entries(titles, titles.Count()), model);
+  // Past one 256 KiB chunk; lines over 255 bytes are kept cut.
+  EXPECT_GT(KeptCopySize(*opened.Stream), 256u * 1024);
+  EXPECT_LT(KeptCopySize(*opened.Stream), catalogue.size());
+  TTextFile again(TTextFile::KeepStreams);
+  again.Assign("games.fifo");
+  ASSERT_EQ(again.Reset(), 0);
+  ShortString line;
+  std::size_t lines = 0;
+  while (!again.Eof()) {
+    again.ReadLn(line);
+    ++lines;
+  }
+  EXPECT_EQ(lines, ModelLines(catalogue).size());
 }
 
 }  // namespace

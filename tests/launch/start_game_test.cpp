@@ -19,7 +19,7 @@ const std::string Recorder = RECORDER_PATH;
 // The echo in brown on black, as the browse loop sets it: one write of the
 // whole line.
 std::string Echo(const std::string& program, const std::string& commandLine) {
-  return "\x1b[?7h\x1b[33;40m" + program + commandLine + "\r\n";
+  return "\x1b[?7h\x1b[0;33;40m" + program + commandLine + "\r\n";
 }
 
 // Child records and console echo go to one file, so their order shows.

@@ -33,14 +33,21 @@ class TBadChild : public TLauncherRun {
                                CatalogueLine("read", "5 Reads the keyboard"));
   }
 
-  // Starts entry `index`; while it waits the terminal must be the child's.
+  // Starts entry `index`; while it waits the terminal must be the child's,
+  // as the shell gives it to a program, with nothing on the screen cleared
+  // or moved: the hand-over is these bytes and no others.
   void StartChild(int index, const std::string& how) {
     ASSERT_NO_FATAL_FAILURE(StartRoughChild(index, how));
+    std::string_view out = Pty->Output();
+    EXPECT_TRUE(out.substr(0, out.rfind("CHILD " + how + " READY"))
+                    .ends_with("\x1b[0m\x1b(B\x1b)B\x0f\x1b[?25h"
+                               "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l"))
+        << how;
     termios modes = Pty->Modes();
     EXPECT_TRUE(modes.c_lflag & ICANON) << how;
     EXPECT_TRUE(modes.c_lflag & ECHO) << how;
     EXPECT_FALSE(Pty->MouseTracking()) << how;
-    EXPECT_FALSE(Pty->PrivateMode(1036)) << how;
+    ExpectAsFromTheShell();
   }
 };
 
@@ -75,6 +82,20 @@ TEST_F(TBadChild, LauncherComesBackAfterEveryKindOfBadEnd) {
         << c.How << "\n"
         << log;
   EXPECT_NE(log.find("line=typed ahead\n"), std::string::npos) << log;
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
+// Enter typed ahead while a child holds the terminal in its cooked modes
+// reaches the line discipline's CR-to-LF mapping; once the launcher has it
+// back it is still Enter (a lone LF typed in raw mode is Ctrl+J).
+TEST_F(TBadChild, EnterTypedAheadDuringAChildStillStartsTheNextGame) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  ASSERT_NO_FATAL_FAILURE(StartChild(4, "read"));
+  Pty->Send("first\r\r");  // the child reads one line; the second Enter waits
+  ASSERT_TRUE(Pty->WaitForText("CHILD crash READY")) << Pty->ScreenText();
+  std::size_t before = Pty->Output().size();
+  Pty->Send("\r");
+  ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
 

@@ -12,8 +12,8 @@
 namespace {
 
 // The rough child's ways of running, in catalogue order.
-const std::vector<std::string> Games = {"stop", "tstp",     "foreground", "fg-stop",
-                                        "read", "stubborn", "bg-read"};
+const std::vector<std::string> Games = {"stop",     "tstp",    "foreground", "fg-stop", "read",
+                                        "stubborn", "bg-read", "keys",       "busy"};
 
 const std::vector<std::string> Alone = {LAUNCHER_PATH};
 const std::vector<std::string> UnderJobShell = {JOB_SHELL_PATH, LAUNCHER_PATH};
@@ -83,7 +83,8 @@ TEST_F(TGameProcess, UnderAJobShellTheLauncherStopsWithTheGameAndContinuesIt) {
     bool SaysContinued;
   } cases[] = {
       {"stop", "\r", true},    {"tstp", "\r", true},          {"fg-stop", "\r", true},
-      {"read", "\x1a", false}, {"foreground", "\x1a", false},
+      {"read", "\x1a", false}, {"foreground", "\x1a", false}, {"keys", "\x1a", false},
+      {"busy", "\x1a", false},
   };
   ASSERT_NO_FATAL_FAILURE(Browse(UnderJobShell));
   for (const TCase& c : cases) {
@@ -91,7 +92,9 @@ TEST_F(TGameProcess, UnderAJobShellTheLauncherStopsWithTheGameAndContinuesIt) {
     std::size_t before = Pty->Output().size();
     Pty->Send(c.Stop);
     ASSERT_TRUE(WaitForOutput("JOB STOPPED", before)) << c.How << "\n" << Pty->ScreenText();
-    ExpectGivenBack();
+    ExpectShellLineBelowThePicture("JOB STOPPED", c.How);
+    // The stopped game's own modes stay its own.
+    if (c.How != "keys") ExpectGivenBack();
     std::size_t stopped = Pty->Output().size();
     Pty->Send("\r");  // the shell's fg
     if (c.SaysContinued) {
@@ -152,18 +155,17 @@ TEST_F(TGameProcess, AGameReadingFromItsOwnBackgroundGroupGetsTheForeground) {
 }
 
 // SIGTERM and SIGHUP while a game runs reach the game as themselves; one
-// that ignores them is killed. The launcher ends with the signal's status, terminal
-// given back, and leaves no game behind (the shell stays, and with it the
+// that ignores them is killed. The launcher ends with the signal's status,
+// the terminal reset from what the game left and given back whole below the
+// picture, and leaves no game behind (the shell stays, and with it the
 // terminal, whose hang-up would end the game all the same).
 TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
   struct TCase {
     int Signal;
     std::string How;
-  } cases[] = {{SIGTERM, "read"},
-               {SIGHUP, "read"},
-               {SIGTERM, "foreground"},
-               {SIGTERM, "stubborn"},
-               {SIGHUP, "stubborn"}};
+  } cases[] = {{SIGTERM, "read"},     {SIGHUP, "read"},     {SIGTERM, "foreground"},
+               {SIGTERM, "stubborn"}, {SIGHUP, "stubborn"}, {SIGTERM, "keys"},
+               {SIGHUP, "keys"}};
   for (const TCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
     ASSERT_NO_FATAL_FAILURE(Launch(c.How));
@@ -174,6 +176,7 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
     std::string ended = "JOB ENDED " + std::to_string(128 + c.Signal);
     ASSERT_TRUE(WaitForOutput(ended, before)) << c.How << "\n" << Pty->ScreenText();
     EXPECT_TRUE(GoneWithin3s(game)) << c.How << " " << c.Signal;
+    ExpectShellLineBelowThePicture(ended, c.How);
     if (c.How != "stubborn") {
       EXPECT_EQ(Log("child.log").substr(logged), "ended by " + std::to_string(c.Signal) + "\n")
           << c.How;

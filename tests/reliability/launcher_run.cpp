@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <cstring>
 #include <filesystem>
 
 std::string SettingsText(std::string_view program, std::string_view arguments,
@@ -72,8 +73,7 @@ void TLauncherRun::ExpectOwnModes() const {
   EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
   EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
   EXPECT_FALSE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036, 2004})
-    EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
+  for (int mode : {1000, 1002, 1006, 2004}) EXPECT_TRUE(Pty->PrivateMode(mode)) << "mode " << mode;
 }
 
 void TLauncherRun::ExpectGivenBack() const {
@@ -82,8 +82,38 @@ void TLauncherRun::ExpectGivenBack() const {
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ISIG);
   EXPECT_TRUE(modes.c_oflag & OPOST);
-  for (int mode : {1000, 1002, 1006, 1036, 2004})
+  for (int mode : {1000, 1002, 1006, 2004}) EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+  // All of them, as `stty -g` would tell.
+  termios start = Pty->StartModes();
+  EXPECT_EQ(modes.c_iflag, start.c_iflag);
+  EXPECT_EQ(modes.c_oflag, start.c_oflag);
+  EXPECT_EQ(modes.c_cflag, start.c_cflag);
+  EXPECT_EQ(modes.c_lflag, start.c_lflag);
+  EXPECT_EQ(std::memcmp(modes.c_cc, start.c_cc, sizeof modes.c_cc), 0);
+  ExpectAsFromTheShell();
+}
+
+void TLauncherRun::ExpectAsFromTheShell() const {
+  EXPECT_EQ(Pty->SendsForUp(), "\x1b[A") << "normal cursor keys";
+  EXPECT_EQ(Pty->SendsForKeypad1(), "1") << "numeric keypad";
+  EXPECT_EQ(Pty->MouseMode(), 0) << "no mouse reports";
+  EXPECT_EQ(Pty->SendsForFocusIn(), "") << "no focus reports";
+  // The modes the emulator does not keep, or merges, in the bytes.
+  for (int mode : {9, 1001, 1003, 1004, 1005, 1015, 1016})
     EXPECT_FALSE(Pty->PrivateMode(mode)) << "mode " << mode;
+  EXPECT_TRUE(Pty->CursorVisible());
+  EXPECT_TRUE(Pty->DefaultPen());
+  EXPECT_EQ(Pty->GlyphOf("q"), U'q') << "G0 ASCII";
+  EXPECT_EQ(Pty->GlyphOf("\x0eq"), U'q') << "G1 ASCII";
+  EXPECT_EQ(Pty->Output().find("\x1b[?1036"), std::string::npos) << "meta-sends-escape touched";
+}
+
+void TLauncherRun::ExpectShellLineBelowThePicture(const std::string& text,
+                                                  const std::string& when) const {
+  EXPECT_EQ(Pty->RowText(23).rfind(text, 0), 0u) << when << "\n" << Pty->ScreenText();
+  EXPECT_TRUE(Pty->Cell(0, 23).DefaultColours) << when;
+  EXPECT_TRUE(Pty->CursorVisible()) << when;
+  EXPECT_EQ(Pty->CursorY(), 24) << when;
 }
 
 void TLauncherRun::ExitWithF10() {
@@ -102,7 +132,11 @@ pid_t TLauncherRun::PidIn(std::string_view name) const {
 }
 
 void TLauncherRun::StartRoughChild(int index, const std::string& how) {
+  std::size_t start = Pty->Output().size();
   for (int i = 0; i < index; ++i) Pty->Send(KeyDown);
   Pty->Send(KeyEnter);
-  ASSERT_TRUE(Pty->WaitForText("CHILD " + how + " READY")) << Pty->ScreenText();
+  // The screen may still show an earlier child's line.
+  std::string ready = "CHILD " + how + " READY";
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Output().find(ready, start) != std::string::npos; }))
+      << Pty->ScreenText();
 }

@@ -39,12 +39,22 @@ class TLauncherRun : public ::testing::Test {
   /// Waits until process `pid` has a file called `name` open.
   bool WaitForOpenFile(pid_t pid, std::string_view name);
 
-  /// Raw input, no output processing, mouse tracking, meta-sends-escape and
-  /// bracketed paste.
+  /// Raw input, no output processing, mouse tracking and bracketed paste.
   void ExpectOwnModes() const;
-  /// The terminal's line editing, echo and signals back, mouse tracking and
-  /// bracketed paste off, meta-sends-escape as it was.
+  /// The terminal's modes as they were at the start (line editing, echo and
+  /// signals back), mouse tracking and bracketed paste off, and the rest as
+  /// from the shell.
   void ExpectGivenBack() const;
+  /// The terminal as a program started from the shell finds it, in the
+  /// emulator's own state: normal cursor keys and keypad, no mouse or focus
+  /// reports, the cursor shown, the default pen, G0 and G1 ASCII; and
+  /// meta-sends-escape, the user's, never touched.
+  void ExpectAsFromTheShell() const;
+  /// What the launcher leaves the shell at an end or a stop, with the game
+  /// stopped or gone: the shell's line `text` at column 1 of a line below
+  /// the picture (written on the bottom row, then scrolled up by its own
+  /// line end), in the default colours, a visible cursor on the row below.
+  void ExpectShellLineBelowThePicture(const std::string& text, const std::string& when) const;
   /// F10 ends the launcher with status 0 and the terminal given back.
   void ExitWithF10();
 

@@ -15,11 +15,12 @@ constexpr char32_t DoubleCorner = U'\u2554';
 
 // The bytes a terminal in a one-byte character set takes as controls, but
 // for those the program sends as controls: escape, carriage return, line
-// feed and the shift-in of the character set reset.
+// feed and the shifts between the character sets (SI, SO).
 std::string ControlBytes(const std::string& output) {
   std::string found;
   for (unsigned char byte : output)
-    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n' && byte != 0x0F) ||
+    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n' && byte != 0x0E &&
+         byte != 0x0F) ||
         byte == 0x7F || (byte >= 0x80 && byte < 0xA0))
       found += std::to_string(byte) + " ";
   return found;
@@ -122,7 +123,28 @@ TEST_F(TPicture, OneByteCharacterSetsGetLineDrawingTheirOwnLettersAndNoControlBy
       for (unsigned char byte : Pty->Output()) ASSERT_LT(byte, 0x80);
     }
     // The shell after the end reads text, not line drawing.
-    EXPECT_GT(Pty->Output().rfind("\x1b(B"), Pty->Output().rfind("\x1b(0"));
+    EXPECT_GT(Pty->Output().rfind('\x0f'), Pty->Output().rfind('\x0e'));
+    EXPECT_GT(Pty->Output().rfind("\x1b)B"), Pty->Output().rfind("\x1b)0"));
+  }
+}
+
+// Input reads in the locale's character set: there Alt+G comes as ESC g or
+// as the single byte 0xE7, and both open the Games menu.
+TEST_F(TPicture, OneByteLocalesTakeAltGInBothForms) {
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{"LC_ALL=C"},
+        std::vector<std::string>{"LOCPATH=" + LocaleDir, "LC_ALL=en_US.ISO-8859-1"}}) {
+    SCOPED_TRACE(env.back());
+    ASSERT_NO_FATAL_FAILURE(BrowseWith(env, true));
+    for (std::string altG : {"\xE7", "\x1bg"}) {
+      Pty->Send(altG);
+      ASSERT_TRUE(Pty->WaitForText("Game Launcher 1.0", 2)) << Pty->ScreenText();
+      Pty->Send("\x1b");
+      ASSERT_TRUE(Pty->WaitUntil([&] {
+        return Pty->RowText(2).find("Game Launcher") == std::string::npos;
+      })) << Pty->ScreenText();
+    }
+    ASSERT_NO_FATAL_FAILURE(ExitWithF10());
   }
 }
 
@@ -133,6 +155,59 @@ TEST_F(TPicture, StartUpReportInALatin1Locale) {
   EXPECT_NE(Pty->Output().find("caf\xE9.cat"), std::string::npos);
   EXPECT_NE(Pty->ScreenText().find("File caf\u00E9.cat Not found!"), std::string::npos);
   EXPECT_EQ(ControlBytes(Pty->Output()), "");
+}
+
+// Where the launcher's output writes a glyph in one of the dark eight
+// foregrounds that a terminal showing 90-97 by setting bold would draw
+// bright (as the Linux console does: 30-37 leave bold, only 0 and 22 clear
+// it): the offset of each such glyph byte.
+std::string DarkGlyphsShownBright(const std::string& output) {
+  std::string found;
+  bool bold = false;
+  bool dark = false;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(output[i]);
+    if (byte == 0x1B && i + 1 < output.size() && output[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < output.size() && (output[end] < 0x40 || output[end] > 0x7E)) ++end;
+      if (end < output.size() && output[end] == 'm') {
+        std::string params = output.substr(i + 2, end - i - 2) + ";";
+        for (std::size_t at = 0, next; (next = params.find(';', at)) != std::string::npos;
+             at = next + 1) {
+          int value = std::atoi(params.substr(at, next - at).c_str());
+          if (value == 0 || value == 22) bold = false;
+          if (value == 1) bold = true;
+          if (value >= 30 && value <= 37) dark = true;
+          if (value >= 90 && value <= 97) bold = true, dark = false;
+        }
+      }
+      i = end;
+    } else if (byte == 0x1B) {
+      i += i + 1 < output.size() && (output[i + 1] == '(' || output[i + 1] == ')') ? 2 : 1;
+    } else if (byte > 0x20 && (byte < 0x80 || byte >= 0xC0) && bold && dark) {
+      found += std::to_string(i) + " ";
+    }
+  }
+  return found;
+}
+
+TEST_F(TPicture, DarkColoursStayDarkWhereBrightOnesAreShownBold) {
+  ASSERT_NO_FATAL_FAILURE(BrowseWith({}));
+  // The focus moves (white on green, then black on cyan again), the menu
+  // opens and closes, a launch echoes in brown below the picture.
+  Pty->Send(KeyDown);
+  ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(2, 3).Bg == 2; })) << Pty->ScreenText();
+  Pty->Send("\x1bg");
+  ASSERT_TRUE(Pty->WaitForText("Game Launcher 1.0", 2)) << Pty->ScreenText();
+  Pty->Send("\x1b");
+  ASSERT_TRUE(Pty->WaitUntil([&] {
+    return Pty->RowText(2).find("Game Launcher") == std::string::npos;
+  })) << Pty->ScreenText();
+  std::size_t before = Pty->Output().size();
+  Pty->Send(KeyEnter);
+  ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+  EXPECT_EQ(DarkGlyphsShownBright(Pty->Output()), "");
 }
 
 TEST_F(TPicture, TrueColourGivesEveryCellItsExactVgaColour) {
@@ -163,7 +238,7 @@ TEST_F(TPicture, TrueColourGivesEveryCellItsExactVgaColour) {
   // The launch echo in brown on black.
   Pty->Send(KeyEnter);
   ASSERT_TRUE(Pty->WaitForText("CAF")) << Pty->ScreenText();
-  EXPECT_NE(Pty->Output().find("\x1b[38;2;170;85;0;48;2;0;0;0m"), std::string::npos);
+  EXPECT_NE(Pty->Output().find("\x1b[0;38;2;170;85;0;48;2;0;0;0m"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
 

@@ -8,16 +8,22 @@
 // stops with SIGTSTP), "bg-read" (moves to a process group of its own
 // outside the foreground, so that its read stops it with SIGTTIN until it
 // is given the foreground), "stubborn" (ignores SIGTERM and SIGHUP and sets
-// raw modes), and anything else just ends. First it writes its pid to
-// child.pid in the current directory, appends to the file named by
-// CHILD_LOG what it was given, "<how> icanon=N echo=N isig=N fds=<open fds
-// above 2>" (and "ended by <signal>" when SIGTERM or SIGHUP ends it), shows
-// "CHILD <how> READY" and reads one line from the terminal, so that a test
-// can look at the terminal while it runs; an interrupt ends it there. One
-// that stopped shows "CHILD <how> CONTINUED" when it goes on and reads one
-// more line before it ends.
+// raw modes), "keys" (sets, before it shows it is ready, every mode that
+// changes what the keys and the mouse send, the alternate screen, DEC line
+// drawing in G1, a pen of its own and a hidden cursor), "busy" (writes on
+// row 5 without a pause while it waits for its line, and on SIGTSTP for
+// 40 ms more before it stops, as a curses game puts its screen away), and
+// anything else just ends. First it writes its pid to child.pid in the
+// current directory, appends to the file named by CHILD_LOG what it was
+// given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>" (and "ended
+// by <signal>" when SIGTERM or SIGHUP ends it), shows "CHILD <how> READY"
+// and reads one line from the terminal, so that a test can look at the
+// terminal while it runs; an interrupt ends it there. One that stopped
+// shows "CHILD <how> CONTINUED" when it goes on and reads one more line
+// before it ends.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -78,6 +84,17 @@ void Show(const std::string& text) {
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
 }
 
+void StopLikeCurses(int) {
+  constexpr char busy[] = "\x1b[5;1Hbusy";
+  for (int i = 0; i < 20; ++i) {
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, busy, sizeof busy - 1);
+    usleep(2000);
+  }
+  // The stop itself comes once the handler returns; one is enough.
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+}
+
 // The descriptors above 2 that the child inherited, "3,7," and so on.
 std::string OpenDescriptors() {
   std::string list;
@@ -115,8 +132,18 @@ int main(int argc, char** argv) {
     signal(SIGHUP, SIG_IGN);
     SetRawModes();
   }
+  if (how == "keys") {
+    // Application cursor keys and keypad, any-motion mouse reports in the
+    // X10, UTF-8, urxvt and SGR-pixel encodings, focus reports.
+    Show("\x1b[?1h\x1b=\x1b[?9h\x1b[?1001h\x1b[?1003h\x1b[?1005h\x1b[?1015h\x1b[?1016h\x1b[?1004h");
+    Show("\x1b[?1049h\x1b)0\x1b[1;31;44m\x1b[?25l");
+  }
   Show("CHILD " + how + " READY\r\n");
   char line[256];
+  if (how == "busy") {
+    signal(SIGTSTP, StopLikeCurses);
+    for (pollfd input{STDIN_FILENO, POLLIN, 0}; poll(&input, 1, 0) <= 0;) Show("\x1b[5;1Hbusy");
+  }
   ssize_t length = read(STDIN_FILENO, line, sizeof line - 1);
   if (length < 0) length = 0;
   if (how == "stop" || how == "tstp" || how == "fg-stop") {

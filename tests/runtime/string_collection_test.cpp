@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/read_watch.h"
 #include "runtime/short_string.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/sorted_set_builder.h"
@@ -71,33 +75,50 @@ TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
 
 // Built by the range builder over rounds, with several threads' buffers and
 // many ranges, the order matches a reference set: long shared prefixes
-// (whole ranges of one key), NUL and high bytes, repeats across rounds.
+// (whole ranges of one key), NUL and high bytes, repeats across rounds. When
+// every sampled string shares a long beginning, the ranges come from the
+// bytes after it, and strings without it still find their place.
 TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
   std::mt19937 random(5);
   const std::string prefixes[] = {"", "Title 00", "The Legend of the Hidden Crystal ",
                                   std::string("\0\0", 2), "\xFF\xFE"};
-  std::vector<std::string> texts;
-  for (int i = 0; i < 30000; ++i) {
-    std::string text = prefixes[random() % 5];
+  const std::string& shared = prefixes[2];
+  auto suffix = [&] {
+    std::string text;
     for (std::size_t k = random() % 10; k != 0; --k) text += "aAb \0\x80"[random() % 6];
-    if (!text.empty()) texts.push_back(text);
+    return text;
+  };
+  for (bool oneBeginning : {false, true}) {
+    SCOPED_TRACE(oneBeginning ? "one shared beginning" : "mixed beginnings");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30000; ++i) {
+      std::string text = (oneBeginning ? shared : prefixes[random() % 5]) + suffix();
+      if (!text.empty()) texts.push_back(text);
+    }
+    std::vector<std::string> sample;
+    for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(texts[i]);
+    // Strings the sample has not seen, before, inside and after the shared
+    // beginning.
+    for (const std::string& other :
+         {std::string("A"), shared.substr(0, 10), shared.substr(0, 31) + '\x01',
+          shared.substr(0, 31) + '\xFF', std::string("\xFF"), shared})
+      texts.push_back(other);
+    constexpr unsigned Threads = 3;
+    TSortedSetBuilder builder(sample, 40, Threads);
+    EXPECT_GT(builder.Ranges(), 20u);
+    std::set<std::string> reference;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
+      reference.insert(texts[i]);
+      if (i % 7000 == 6999 || i + 1 == texts.size())
+        for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
+    }
+    for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(range);
+    TStringCollection titles;
+    titles.BeginBuild({});
+    builder.Finish(titles);
+    EXPECT_EQ(StringsOf(titles), std::vector<std::string>(reference.begin(), reference.end()));
   }
-  std::vector<std::uint64_t> sample;
-  for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(OrderKey(texts[i]));
-  constexpr unsigned Threads = 3;
-  TSortedSetBuilder builder(sample, 40, Threads);
-  std::set<std::string> reference;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
-    reference.insert(texts[i]);
-    if (i % 7000 == 6999 || i + 1 == texts.size())
-      for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
-  }
-  for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(range);
-  TStringCollection titles;
-  titles.BeginBuild({});
-  builder.Finish(titles);
-  EXPECT_EQ(StringsOf(titles), std::vector<std::string>(reference.begin(), reference.end()));
 }
 
 // During a build the first entries can be read at once; the rest, and the
@@ -120,6 +141,42 @@ TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor)
   builder.join();
   EXPECT_TRUE(titles.Complete());
   EXPECT_EQ(titles.ReadyCount(), 3u);
+}
+
+// The wait for a build is never deaf: it runs the read watch (which may end
+// the process on F10) while it waits.
+TEST(StringCollection, TheWaitForABuildRunsTheReadWatch) {
+  static TStringCollection* titles;
+  static int watched;
+  static std::atomic<bool> finished;
+  TStringCollection collection;
+  titles = &collection;
+  watched = 0;
+  finished = false;
+  static auto finish = [] {
+    if (finished.exchange(true)) return;
+    TSortedSetBuilder whole({}, 1, 1);
+    for (const char* text : {"b", "a"}) whole.Add(0, text);
+    whole.MergeRange(0);
+    whole.SortRange(0);
+    whole.Finish(*titles);
+  };
+  collection.BeginBuild({"a"});
+  SetReadWatch(
+      [](void*) {
+        if (++watched == 3) finish();
+      },
+      nullptr);
+  // Should the wait never run the watch, the build still ends.
+  std::promise<void> waited;
+  std::thread fallback([done = waited.get_future()] {
+    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) finish();
+  });
+  EXPECT_EQ(collection.Count(), 2u);
+  waited.set_value();
+  SetReadWatch(nullptr, nullptr);
+  EXPECT_EQ(watched, 3);
+  fallback.join();
 }
 
 TEST(StringCollectionDeathTest, AFailedBuildIsAFatalErrorOnceWaitedFor) {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "runtime/standard_input.h"
+#include "runtime/kept_stream.h"
 #include "temp_dir.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST(TextFileDeathTest, StandardInputIsReadAgainFromItsStart) {
           std::string expected = pipe ? "skip|one|two|" : "one|two|";
           if (lines() != expected || lines() != expected) _exit(4);
           // The copy of a pipe costs its bytes; a file is read where it lies.
-          if (StandardInputCopySize() != (pipe ? 16u : 0u)) _exit(5);
+          if (KeptCopySize(StandardInputStream()) != (pipe ? 16u : 0u)) _exit(5);
           // The standard input stays open, and a file's position is past
           // what was read, as plain reads would leave it.
           if (fcntl(STDIN_FILENO, F_GETFD) == -1) _exit(6);
@@ -116,6 +116,70 @@ TEST(TextFileDeathTest, StandardInputIsReadAgainFromItsStart) {
         testing::ExitedWithCode(0), "")
         << (pipe ? "pipe" : "file");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A piped standard input of 300 KiB, past the kept copy's first 256 KiB
+// chunk: read in pieces that straddle the chunk's end, by line and again,
+// it gives its bytes exactly and the copy costs exactly them.
+TEST(TextFileDeathTest, APipedStandardInputPastOneChunkIsKeptExactly) {
+  TTempDir directory;
+  std::string input;
+  for (int i = 0; input.size() < 300 * 1024; ++i)
+    input +=
+        "LINE" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x') + "\r\n";
+  WriteFile("input", input);
+  EXPECT_EXIT(
+      {
+        // Written 1000 bytes at a time, so that the reads do not end on the
+        // chunk's end.
+        FILE* pipe = popen("dd if=input bs=1000 status=none", "r");
+        if (pipe == nullptr || dup2(fileno(pipe), STDIN_FILENO) < 0) _exit(2);
+        TTextFile file;
+        file.Assign("");
+        std::string lines;
+        if (file.Reset() != 0) _exit(3);
+        while (!file.Eof()) lines += FirstLine(file) + "\r\n";
+        if (lines != input) _exit(4);
+        // Pieces of 1000 bytes: one of them holds the chunk's last bytes.
+        std::string again;
+        char piece[1000];
+        for (long count;
+             (count = ReadKeptAt(StandardInputStream(), again.size(), piece, sizeof piece)) > 0;)
+          again.append(piece, static_cast<std::size_t>(count));
+        if (again != input) _exit(5);
+        if (KeptCopySize(StandardInputStream()) != input.size()) _exit(6);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Of a piped stream only what the line rules can give is kept: a line's
+// first 255 bytes and its end, nothing after a Ctrl-Z. So a line of a
+// megabyte costs 255 bytes, and the copy reads the same lines again.
+TEST(TextFileDeathTest, APipeKeepsOnlyWhatItsLinesCanGive) {
+  TTempDir directory;
+  WriteFile("input", std::string(300, 'a') + "\r\n" + std::string(1 << 20, 'b') + "\r\n\nx\r\x1a" +
+                         "after\r\n");
+  EXPECT_EXIT(
+      {
+        FILE* pipe = popen("cat input", "r");
+        if (pipe == nullptr || dup2(fileno(pipe), STDIN_FILENO) < 0) _exit(2);
+        for (int reading = 0; reading < 2; ++reading) {
+          TTextFile file;
+          file.Assign("");
+          std::string lines;
+          if (file.Reset() != 0) _exit(3);
+          while (!file.Eof()) lines += FirstLine(file) + "|";
+          if (lines != std::string(255, 'a') + "|" + std::string(255, 'b') + "|\nx|") _exit(4);
+        }
+        if (KeptCopySize(StandardInputStream()) != 255 + 2 + 255 + 2 + 3 + 1) _exit(5);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -15,11 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 
-// POSIX has the program declare it; <unistd.h> does only with _GNU_SOURCE.
-extern char** environ;  // NOLINT(readability-redundant-declaration)
+#include "program_start.h"
+#include "utf8_append.h"
 
 namespace {
 
@@ -49,39 +47,26 @@ int PcColour(const VTermColor& colour, bool foreground) {
   return foreground ? 7 : 0;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* props = static_cast<TPtyTermProps*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) props->CursorVisible = value->boolean != 0;
+  if (prop == VTERM_PROP_MOUSE) props->Mouse = value->number;
+  return 1;
 }
 
-std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
-  std::map<std::string, std::string> byName;
-  std::vector<std::string> order;
-  auto add = [&](const std::string& entry) {
-    std::string name = entry.substr(0, entry.find('='));
-    if (!byName.count(name)) order.push_back(name);
-    byName[name] = entry;
-  };
-  for (char** e = environ; *e != nullptr; ++e) add(*e);
-  add("TERM=xterm");
-  for (const std::string& entry : extra) add(entry);
-  std::vector<std::string> merged;
-  merged.reserve(order.size());
-  for (const std::string& name : order) merged.push_back(byName[name]);
-  return merged;
+// Only the terminal's properties are followed; the screen is read on demand.
+VTermScreenCallbacks ScreenCallbacksOf() {
+  VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = SetTermProp;
+  return callbacks;
+}
+const VTermScreenCallbacks ScreenCallbacks = ScreenCallbacksOf();
+
+// SGR parameters of a PC colour number.
+std::string SgrOf(int pc, bool foreground) {
+  int ansi = 0;
+  while (AnsiToPc[ansi] != pc % 8) ++ansi;
+  return std::to_string((foreground ? 30 : 40) + (pc >= 8 ? 60 : 0) + ansi);
 }
 
 std::string SgrMouse(int x, int y, int button, char final) {
@@ -96,6 +81,7 @@ TPtyHarness::TPtyHarness(const TPtyOptions& options)
   Vt = vterm_new(options.Rows, options.Cols);
   vterm_set_utf8(Vt, 1);
   VtScreen = vterm_obtain_screen(Vt);
+  vterm_screen_set_callbacks(VtScreen, &ScreenCallbacks, &Props);
   vterm_screen_reset(VtScreen, 1);
   Start(options);
 }
@@ -118,7 +104,6 @@ TPtyHarness::~TPtyHarness() {
 }
 
 void TPtyHarness::Start(const TPtyOptions& options) {
-  if (options.Argv.empty()) throw std::invalid_argument("TPtyHarness: empty Argv");
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.Cols);
   size.ws_row = static_cast<unsigned short>(options.Rows);
@@ -127,26 +112,10 @@ void TPtyHarness::Start(const TPtyOptions& options) {
   fcntl(Master, F_SETFD, FD_CLOEXEC);
   fcntl(Slave, F_SETFD, FD_CLOEXEC);
   fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
+  tcgetattr(Slave, &Initial);
 
-  // Everything the child needs is prepared before fork.
-  std::vector<std::string> env = MergedEnvironment(options.Env);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : options.Argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-
-  Child = fork();
-  if (Child < 0) throw std::runtime_error("fork failed");
-  if (Child == 0) {
-    close(Master);
-    if (login_tty(Slave) != 0) _exit(126);
-    if (!options.WorkDir.empty() && chdir(options.WorkDir.c_str()) != 0) _exit(126);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  Child = StartOnTerminal(options.Argv, ProgramEnvironment("xterm", options.Env), options.WorkDir,
+                          Slave);
 }
 
 void TPtyHarness::Send(std::string_view bytes) {
@@ -276,6 +245,78 @@ int TPtyHarness::CursorY() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(Vt), &pos);
   return pos.row;
+}
+
+bool TPtyHarness::DefaultPen() const {
+  VTermState* state = vterm_obtain_state(Vt);
+  VTermValue value{};
+  for (VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_UNDERLINE, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK,
+                         VTERM_ATTR_REVERSE, VTERM_ATTR_STRIKE}) {
+    vterm_state_get_penattr(state, attr, &value);
+    // Booleans and the underline's number share the value's first bytes.
+    if (value.number != 0) return false;
+  }
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value);
+  if (!VTERM_COLOR_IS_DEFAULT_FG(&value.color)) return false;
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value);
+  return VTERM_COLOR_IS_DEFAULT_BG(&value.color);
+}
+
+// The emulator's answers are never passed on to the program: each probe
+// drops what came before it and returns what it caused.
+std::string TPtyHarness::Answer() {
+  std::string answer;
+  char buffer[256];
+  for (std::size_t n; (n = vterm_output_read(Vt, buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, n);
+  return answer;
+}
+
+std::string TPtyHarness::SendsForUp() {
+  Answer();
+  vterm_keyboard_key(Vt, VTERM_KEY_UP, VTERM_MOD_NONE);
+  return Answer();
+}
+
+std::string TPtyHarness::SendsForKeypad1() {
+  Answer();
+  vterm_keyboard_key(Vt, VTERM_KEY_KP_1, VTERM_MOD_NONE);
+  return Answer();
+}
+
+std::string TPtyHarness::SendsForMousePress() {
+  Answer();
+  vterm_mouse_move(Vt, 0, 0, VTERM_MOD_NONE);
+  vterm_mouse_button(Vt, 1, true, VTERM_MOD_NONE);
+  std::string press = Answer();
+  vterm_mouse_button(Vt, 1, false, VTERM_MOD_NONE);
+  Answer();
+  return press;
+}
+
+std::string TPtyHarness::SendsForFocusIn() {
+  Answer();
+  vterm_state_focus_in(vterm_obtain_state(Vt));
+  return Answer();
+}
+
+char32_t TPtyHarness::GlyphOf(std::string_view bytes) {
+  TPtyCell kept = Cell(0, 0);
+  std::string probe =
+      "\x1b"
+      "7\x1b[1;1H" +
+      std::string(bytes) + "\x0f";
+  vterm_input_write(Vt, probe.data(), probe.size());
+  char32_t glyph = Cell(0, 0).Char;
+  std::string restore = "\x1b[1;1H\x1b[0";
+  if (!kept.DefaultColours) restore += ";" + SgrOf(kept.Fg, true) + ";" + SgrOf(kept.Bg, false);
+  restore += "m";
+  AppendUtf8(restore, kept.Char);
+  restore +=
+      "\x1b"
+      "8";
+  vterm_input_write(Vt, restore.data(), restore.size());
+  return glyph;
 }
 
 // Scans everything written for CSI ? Pm h / l.

@@ -27,6 +27,12 @@ struct TPtyCell {
   bool DefaultColours = true;
 };
 
+/// What the emulator reports of its own state as it changes.
+struct TPtyTermProps {
+  bool CursorVisible = true;
+  int Mouse = 0;
+};
+
 /// How to start the program under test.
 struct TPtyOptions {
   std::vector<std::string> Argv;  ///< Argv[0] is the program's path (no PATH search).
@@ -80,7 +86,27 @@ class TPtyHarness {
   std::string ScreenText() const;
   int CursorX() const;
   int CursorY() const;
-  bool CursorVisible() const { return PrivateMode(25); }
+  /// The text cursor as the emulator shows it.
+  bool CursorVisible() const { return Props.CursorVisible; }
+  /// The mouse tracking the emulator does: 0 none, 1 presses and releases,
+  /// 2 also motion with a button held, 3 all motion.
+  int MouseMode() const { return Props.Mouse; }
+  /// The pen has the default colours and no attribute (SGR 0).
+  bool DefaultPen() const;
+
+  /// What the emulator would send now, in its modes: for Up (ESC O A with
+  /// application cursor keys), the keypad's 1 (ESC O q with the
+  /// application keypad), a left press in the top left cell (in the mouse
+  /// encoding) and focus coming in (nothing without focus reports).
+  std::string SendsForUp();
+  std::string SendsForKeypad1();
+  std::string SendsForMousePress();
+  std::string SendsForFocusIn();
+  /// The glyph `bytes` show when written now (one character, or SO and one:
+  /// the character sets as they stand). Probed in the top left cell with
+  /// SI after it; the cell, the cursor and the pen are put back. Only while
+  /// the program writes nothing.
+  char32_t GlyphOf(std::string_view bytes);
   /// State of a DEC private mode (?1000, ?1002, ?1006, ?1036, ?25, ...) as
   /// last set by the program (CSI ? Pm h / l, and restored by CSI ? Pm r to
   /// what CSI ? Pm s saved); modes never touched read as their defaults (25
@@ -92,6 +118,8 @@ class TPtyHarness {
   const std::string& Output() const { return Received; }
   /// The pty's current modes (valid also after the program ended).
   termios Modes() const;
+  /// The pty's modes before the program started.
+  termios StartModes() const { return Initial; }
 
   /// Changes the terminal's size; the program gets SIGWINCH.
   void Resize(int cols, int rows);
@@ -117,6 +145,7 @@ class TPtyHarness {
   void Start(const TPtyOptions& options);
   bool Pump(int waitMs);
   void Reap(bool block);
+  std::string Answer();
 
   int DefaultTimeoutMs;
   bool Latin1;
@@ -130,6 +159,8 @@ class TPtyHarness {
   std::string Received;
   VTerm* Vt = nullptr;
   VTermScreen* VtScreen = nullptr;
+  TPtyTermProps Props;
+  termios Initial{};
 };
 
 /// How a program ended that was started in a session of its own, with no

@@ -23,8 +23,8 @@ TEST(Console, WritesGlyphsInTheColoursSetLastAndEndsLinesWithCrLf) {
   Console::Write("not written");
   EXPECT_EQ(ReadFile("console.log"),
             "\x1b[0m\x1b[?7h\x1b[?25h\x1b[2J\x1b[H"
-            "\x1b[?7h\x1b[91;40mHi\u2190[2J\u2022"
-            "\x1b[?7h\x1b[91;44mab\r\n");
+            "\x1b[?7h\x1b[0;91;40mHi\u2190[2J\u2022"
+            "\x1b[?7h\x1b[0;91;44mab\r\n");
 }
 
 TEST(Console, LongTextGoesOutWhole) {
@@ -34,12 +34,12 @@ TEST(Console, LongTextGoesOutWhole) {
   Console::SetTextBackground(0);
   Console::Write(std::string(1000, '\xB3'));
   ConsoleOutput::SetOutput(-1);
-  std::string expected = "\x1b[?7h\x1b[37;40m";
+  std::string expected = "\x1b[?7h\x1b[0;37;40m";
   for (int i = 0; i < 1000; ++i) expected += "\u2502";
   EXPECT_EQ(ReadFile("console.log"), expected);
 }
 
-TEST(Console, OtherCharacterSetsSwitchToLineDrawingAndBackAndTrueColourIsExact) {
+TEST(Console, OtherCharacterSetsShiftOutLineDrawingThroughG1AndTrueColourIsExact) {
   TTempDir directory;
   TTerminalKind kind;
   kind.Glyphs = TGlyphEncoding::ForCodeset(ProbeCodeset("ISO-8859-1"));
@@ -53,8 +53,8 @@ TEST(Console, OtherCharacterSetsSwitchToLineDrawingAndBackAndTrueColourIsExact) 
   ConsoleOutput::SetOutput(-1);
   ConsoleOutput::SetKind(TTerminalKind{});
   EXPECT_EQ(ReadFile("console.log"),
-            "\x1b[?7h\x1b[38;2;255;85;85;48;2;0;0;0m\x1b(0lq \x1b(Bok \xE9\x1b(0x\x1b(B"
-            "\x1b[?7h\x1b[38;2;255;85;85;48;2;0;0;0mGAMES");
+            "\x1b[?7h\x1b[0;38;2;255;85;85;48;2;0;0;0m\x1b)0\x0elq\x0f ok \xE9\x0ex\x0f"
+            "\x1b[?7h\x1b[0;38;2;255;85;85;48;2;0;0;0mGAMES");
 }
 
 }  // namespace

@@ -13,24 +13,21 @@ std::string Bytes(const TGlyph& glyph) {
   return std::string(glyph.Bytes, glyph.Length);
 }
 
-// What a terminal shows for a glyph of a one-byte set: (G0 set, byte).
+// A glyph of a one-byte set, marked "dec:" when it goes out as line drawing.
 std::string Shown(const TGlyph& glyph) {
-  const char* set = glyph.Needs == TGlyph::Graphics ? "dec:"
-                    : glyph.Needs == TGlyph::Ascii  ? "ascii:"
-                                                    : "";
-  return set + Bytes(glyph);
+  return (glyph.LineDrawing ? "dec:" : "") + Bytes(glyph);
 }
 
 bool IsControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0);
 }
 
-TEST(GlyphEncoding, Utf8IsTheGlyphsUtf8FormAndAsksForAsciiWhereTheSetsDiffer) {
+TEST(GlyphEncoding, Utf8IsTheGlyphsUtf8FormWithoutLineDrawing) {
   TGlyphEncoding utf8 = TGlyphEncoding::Utf8();
   for (int byte = 0; byte < 256; ++byte) {
     const TGlyph& glyph = utf8[static_cast<unsigned char>(byte)];
     EXPECT_EQ(Bytes(glyph), Cp437Utf8(static_cast<unsigned char>(byte))) << byte;
-    EXPECT_EQ(glyph.Needs, byte >= 0x5F && byte <= 0x7E ? TGlyph::Ascii : TGlyph::Any) << byte;
+    EXPECT_FALSE(glyph.LineDrawing) << byte;
   }
 }
 
@@ -42,29 +39,25 @@ TEST(GlyphEncoding, Latin1AndAsciiUseTheirOwnBytesThenDecGraphicsThenAscii) {
     const char* Latin1;
     const char* Ascii;
   } cases[] = {
-      {'A', "A", "A"},
-      {'a', "ascii:a", "ascii:a"},
-      {'_', "ascii:_", "ascii:_"},
-      {0x82, "\xE9", "ascii:e"},  // é
-      {0x81, "\xFC", "ascii:u"},  // ü
-      {0x9C, "\xA3", "dec:}"},    // £
-      {0xE1, "\xDF", "B"},        // ß
-      {0xFF, "\xA0", " "},        // no-break space
-      {0xF8, "\xB0", "dec:f"},    // °
-      {0xB3, "dec:x", "dec:x"},   // │
-      {0xBA, "dec:x", "dec:x"},   // ║
-      {0xC9, "dec:l", "dec:l"},   // ╔
-      {0xCD, "dec:q", "dec:q"},   // ═
-      {0xBC, "dec:j", "dec:j"},   // ╝
-      {0xCE, "dec:n", "dec:n"},   // ╬
-      {0xB0, "dec:a", "dec:a"},   // ░
-      {0xB2, "dec:a", "dec:a"},   // ▓
-      {0xDB, "#", "#"},           // █
-      {0xFE, "#", "#"},           // ■
-      {0x1A, ">", ">"},           // →
-      {0x00, " ", " "},
-      {0x7F, "^", "^"},  // ⌂
-      {0xE4, "S", "S"},  // Σ
+      {'A', "A", "A"},          {'a', "a", "a"},  {'_', "_", "_"}, {0x82, "\xE9", "e"},  // é
+      {0x81, "\xFC", "u"},                                                               // ü
+      {0x9C, "\xA3", "dec:}"},                                                           // £
+      {0xE1, "\xDF", "B"},                                                               // ß
+      {0xFF, "\xA0", " "},                         // no-break space
+      {0xF8, "\xB0", "dec:f"},                     // °
+      {0xB3, "dec:x", "dec:x"},                    // │
+      {0xBA, "dec:x", "dec:x"},                    // ║
+      {0xC9, "dec:l", "dec:l"},                    // ╔
+      {0xCD, "dec:q", "dec:q"},                    // ═
+      {0xBC, "dec:j", "dec:j"},                    // ╝
+      {0xCE, "dec:n", "dec:n"},                    // ╬
+      {0xB0, "dec:a", "dec:a"},                    // ░
+      {0xB2, "dec:a", "dec:a"},                    // ▓
+      {0xDB, "#", "#"},                            // █
+      {0xFE, "#", "#"},                            // ■
+      {0x1A, ">", ">"},                            // →
+      {0x00, " ", " "},         {0x7F, "^", "^"},  // ⌂
+      {0xE4, "S", "S"},                            // Σ
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Shown(latin1[c.Byte]), c.Latin1) << int(c.Byte);
@@ -92,7 +85,7 @@ TEST(GlyphEncoding, ASetsControlBytesAreNeverUsed) {
   codeset[0x82] = 0xA0;
   TGlyphEncoding encoding = TGlyphEncoding::ForCodeset(codeset);
   EXPECT_EQ(Shown(encoding[0xC4]), "dec:q");
-  EXPECT_EQ(Shown(encoding[0x01]), "ascii:o");
+  EXPECT_EQ(Shown(encoding[0x01]), "o");
   EXPECT_EQ(Shown(encoding[0x7F]), "^");
   EXPECT_EQ(Shown(encoding[0x82]), "\xA0");
 }
@@ -105,22 +98,37 @@ TEST(GlyphEncoding, ProbeTakesOnlyOneByteExactConversions) {
   for (int byte : unknown) EXPECT_EQ(byte, -1);
 }
 
-TEST(GlyphEncoding, SetSwitchesOnlyWhenTheGlyphNeedsTheOtherSet) {
-  TGlyph any = {{'A'}, 1, TGlyph::Any};
-  TGlyph ascii = {{'q'}, 1, TGlyph::Ascii};
-  TGlyph line = {{'q'}, 1, TGlyph::Graphics};
-  TCharSet current = TCharSet::Unknown;
-  EXPECT_EQ(SelectCharSet(any, current), "");
-  EXPECT_EQ(current, TCharSet::Unknown);
-  EXPECT_EQ(SelectCharSet(line, current), "\x1b(0");
-  EXPECT_EQ(SelectCharSet(line, current), "");
-  EXPECT_EQ(SelectCharSet(any, current), "");
-  EXPECT_EQ(LeaveGraphics(current), "\x1b(B");
-  EXPECT_EQ(current, TCharSet::Ascii);
-  EXPECT_EQ(SelectCharSet(ascii, current), "");
-  EXPECT_EQ(LeaveGraphics(current), "");
-  current = TCharSet::Unknown;
-  EXPECT_EQ(SelectCharSet(ascii, current), "\x1b(B");
+// Line drawing through G1, designated once, and shifted out only around
+// it: every other glyph goes out shifted in, whatever its bytes.
+TEST(GlyphEncoding, LineDrawingIsShiftedOutThroughG1AndAllElseShiftedIn) {
+  TGlyph text = {{'0'}, 1, false};
+  TGlyph line = {{'q'}, 1, true};
+  using enum TCharSets::TShift;
+  struct {
+    TCharSets From;
+    const TGlyph& Glyph;
+    const char* Bytes;
+    TCharSets To;
+  } cases[] = {
+      {{Unknown, false}, text, "\x0f", {In, false}},
+      {{Unknown, false}, line, "\x1b)0\x0e", {Out, true}},
+      {{Unknown, true}, line, "\x0e", {Out, true}},
+      {{In, false}, text, "", {In, false}},
+      {{In, false}, line, "\x1b)0\x0e", {Out, true}},
+      {{In, true}, line, "\x0e", {Out, true}},
+      {{Out, true}, line, "", {Out, true}},
+      {{Out, true}, text, "\x0f", {In, true}},
+  };
+  for (const auto& c : cases) {
+    TCharSets sets = c.From;
+    EXPECT_EQ(SelectCharSet(c.Glyph, sets), c.Bytes) << testing::PrintToString(c.Bytes);
+    EXPECT_EQ(sets, c.To) << testing::PrintToString(c.Bytes);
+  }
+  for (TCharSets::TShift shift : {Unknown, In, Out}) {
+    TCharSets sets{shift, true};
+    EXPECT_EQ(LeaveGraphics(sets), shift == Out ? "\x0f" : "") << int(shift);
+    EXPECT_EQ(sets.Shift, shift == Out ? In : shift) << int(shift);
+  }
 }
 
 TEST(TerminalKind, NamesOfCodesetsAndTerminals) {

@@ -2,9 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <span>
 
 #include "terminal/key_codes.h"
+#include "terminal/terminal_kind.h"
+
+// Failures name the key code or the mouse report.
+void PrintTo(const TInput& input, std::ostream* out) {
+  if (!input.IsMouse) {
+    *out << "key 0x" << std::hex << input.KeyCode << std::dec;
+    return;
+  }
+  *out << "mouse " << int(input.Mouse.Action) << " button " << int(input.Mouse.Button) << " at "
+       << input.Mouse.Where.X << "," << input.Mouse.Where.Y;
+}
 
 namespace {
 
@@ -16,8 +28,9 @@ TInput Mouse(TMouseReport::TAction action, std::uint8_t button, int x, int y) {
 }
 
 // Feeds the chunks 10 ms apart, then lets every wait run out.
-std::vector<TInput> Decode(const std::vector<std::string>& chunks) {
-  TKeyDecoder decoder;
+std::vector<TInput> Decode(const std::vector<std::string>& chunks,
+                           const TInputCharset& charset = {}) {
+  TKeyDecoder decoder(charset);
   std::vector<TInput> out;
   std::int64_t now = 0;
   for (const std::string& chunk : chunks) decoder.Feed(chunk, now += 10, out);
@@ -92,9 +105,10 @@ const TCase Complete[] = {
     {"\x13", {Key(0x1F13)}},
     {"\x11", {Key(0x1011)}},
     {"\r", {Key(kbEnter)}},
-    {"\n", {Key(kbEnter)}},
+    {"\n", {Key(kbCtrlJ)}},
     {"\t", {Key(kbTab)}},
     {"\x7f", {Key(kbBack)}},
+    {"\x1b\x7f", {Key(kbAltBack)}},
     {"\x08", {Key(kbBack)}},
     {" ", {Key(kbSpace)}},
     {"a", {Key(0x1E61)}},
@@ -112,6 +126,8 @@ const TCase Complete[] = {
     {"\x1b[<2;80;25M", {Mouse(Press, mbRightButton, 79, 24)}},
     {"\x1b[<1;2;2M", {Mouse(Press, mbMiddleButton, 1, 1)}},
     {"\x1b[<64;1;1M", {}},  // wheel
+    {"\x1b[<0;0;5M", {}},   // column 0 and row 0 lie outside the screen
+    {"\x1b[<0;5;0m", {}},
     {"\x1b[M !!", {Mouse(Press, mbLeftButton, 0, 0)}},
     {"\x1b[M#*+", {Mouse(Release, 0, 9, 10)}},
     {"\x1b[99~", {}},
@@ -125,7 +141,13 @@ const TCase Complete[] = {
 // the eighth-bit Meta form of Alt+letter: the same PC keys.
 const TCase Extended[] = {
     {"\x1b[13u", {Key(kbEnter)}},
-    {"\x1b[13;5u", {Key(kbEnter)}},
+    {"\x1b[13;2u", {Key(kbEnter)}},
+    {"\x1b[13;5u", {Key(kbCtrlEnter)}},
+    {"\x1b[13;6u", {Key(kbCtrlEnter)}},
+    {"\x1b[57414;5u", {Key(kbCtrlEnter)}},  // keypad Enter
+    {"\x1bOM", {Key(kbEnter)}},
+    {"\x1bO5M", {Key(kbCtrlEnter)}},
+    {"\x1b[106;5u", {Key(kbCtrlJ)}},
     {"\x1b[27u", {Key(kbEsc)}},
     {"\x1b[9u", {Key(kbTab)}},
     {"\x1b[9;2u", {Key(kbShiftTab)}},
@@ -156,7 +178,9 @@ const TCase Extended[] = {
     {"\x1b[27;5;120~", {Key(0x2D18)}},
     {"\x1b[27;3;103~", {Key(kbAltG)}},
     {"\x1b[27;2;9~", {Key(kbShiftTab)}},
-    {"\x1b[27;5;13~", {Key(kbEnter)}},
+    {"\x1b[27;5;13~", {Key(kbCtrlEnter)}},
+    {"\x1b[27;2;13~", {Key(kbEnter)}},
+    {"\x1b[27;5;106~", {Key(kbCtrlJ)}},
     {"\x1b[27;1;27~", {Key(kbEsc)}},
     {"\x1b[27;5~", {}},
     {"\xc3\xa1", {Key(0x1E00)}},  // U+00E1: Alt+A
@@ -196,6 +220,57 @@ TEST(KeyDecoder, AllFormsInOneReadWithGarbageBetween) {
   std::vector<std::string> bytes;
   for (char b : joined) bytes.emplace_back(1, b);
   EXPECT_EQ(Decode(bytes), expected);
+}
+
+// A terminal in newline mode sends CR LF for Enter: one Enter when both
+// come in one read. A lone LF is Ctrl+J.
+TEST(KeyDecoder, CrLfInOneReadIsOneEnterAndALoneLfIsCtrlJ) {
+  const struct {
+    std::vector<std::string> Chunks;
+    std::vector<TInput> Expected;
+  } cases[] = {
+      {{"\r\n"}, {Key(kbEnter)}},
+      {{"\r\n\r\n"}, {Key(kbEnter), Key(kbEnter)}},
+      {{"\r\r\n"}, {Key(kbEnter), Key(kbEnter)}},
+      {{"\r\n\n"}, {Key(kbEnter), Key(kbCtrlJ)}},
+      {{"\n\r"}, {Key(kbCtrlJ), Key(kbEnter)}},
+      {{"\r", "\n"}, {Key(kbEnter), Key(kbCtrlJ)}},
+      {{"\x1b[1", "\r\n"}, {Key(kbEnter)}},  // an unfinished sequence before them
+      {{"\x1b\r\n"}, {Key(kbEsc), Key(kbEnter)}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Decode(c.Chunks), c.Expected) << testing::PrintToString(c.Chunks);
+}
+
+// In a one-byte locale each byte from 0x80 is one character of the set,
+// and 0xE1-0xFA are the eighth-bit Alt letters; UTF-8 is not read there.
+TEST(KeyDecoder, OneByteSetsReadEachByteAsACharacterAndTheEighthBitAltLetters) {
+  TInputCharset latin1 = TInputCharset::ForCodeset(ProbeCodeset("ISO-8859-1"));
+  TInputCharset ascii = TInputCharset::ForCodeset(ProbeCodeset("ANSI_X3.4-1968"));
+  const struct {
+    std::string Bytes;
+    std::vector<TInput> Latin1;
+    std::vector<TInput> Ascii;
+  } cases[] = {
+      {"\xe7", {Key(kbAltG)}, {Key(kbAltG)}},
+      {"\xf8", {Key(kbAltX)}, {Key(kbAltX)}},
+      {"\xe1\xfa", {Key(0x1E00), Key(0x2C00)}, {Key(0x1E00), Key(0x2C00)}},  // Alt+A, Alt+Z
+      {"\xa3", {Key(0x009C)}, {}},                                           // £
+      {"\xc7", {Key(0x0080)}, {}},                                           // Ç
+      {"\xfc", {Key(0x0081)}, {}},      // ü, past the Alt letters
+      {"\xe0", {Key(0x0085)}, {}},      // à, just before them
+      {"\x80\x9f", {}, {}},             // C1 controls
+      {"\xb6", {}, {}},                 // ¶ is code page 437's byte 0x14, no key
+      {"\xc2\xa3", {Key(0x009C)}, {}},  // Â then £: no UTF-8 here
+      {"\x1bg\xe7"
+       "a",
+       {Key(kbAltG), Key(kbAltG), Key(0x1E61)},
+       {Key(kbAltG), Key(kbAltG), Key(0x1E61)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decode({c.Bytes}, latin1), c.Latin1) << testing::PrintToString(c.Bytes);
+    EXPECT_EQ(Decode({c.Bytes}, ascii), c.Ascii) << testing::PrintToString(c.Bytes);
+  }
 }
 
 TEST(KeyDecoder, LoneEscapeWaitsThenIsEsc) {

@@ -32,7 +32,7 @@ TEST(Renderer, FirstFrameWritesEveryCellInOneRunThroughTheWrap) {
   TTerminalImage shown(4, 2);
   model.Put(3, 1, TCell{'Z', 0x07});
   // The last cell leaves a pending wrap; the cursor move home cancels it.
-  EXPECT_EQ(Render(model, shown, Utf8), "\x1b[H\x1b[0;37;40m       Z\x1b[H\x1b[?25l");
+  EXPECT_EQ(Render(model, shown, Utf8), "\x1b[H\x1b[0;37;40m\x0f       Z\x1b[H\x1b[?25l");
 }
 
 TEST_F(RendererTest, SendsOnlyDrawnCellsThatDiffer) {
@@ -50,6 +50,8 @@ TEST_F(RendererTest, ChoosesShortMovesAndColourChanges) {
       {{{{1, 0}, {' ', 0x1F}}}, " \x1b[97;44m \r"},   // rewriting one cell beats a move
       {{{{0, 0}, {'A', 0x0F}}, {{1, 0}, {'B', 0x1F}}},
        "\x1b[97mA\x1b[44mB\r"},  // one half of the pen at a time
+      {{{{0, 0}, {'A', 0x0F}}, {{1, 0}, {'B', 0x07}}},
+       "\x1b[97mA\x1b[22;37mB\r"},  // dark after bright: normal intensity first
       {{{{3, 0}, {'C', 0x07}}, {{0, 1}, {'D', 0x07}}},
        "   CD\x1b[H"},  // rewriting beats CHA; the run goes on across the wrap
       {{{{0, 1}, {0xB3, 0x4E}}}, "\n\x1b[93;41m\xe2\x94\x82\x1b[H"},  // glyph 179 as U+2502
@@ -76,7 +78,7 @@ TEST_F(RendererTest, ColoursAreExplicitAndNeverBold) {
     TScreenBuffer model(1, 1);
     TTerminalImage shown(1, 1);
     model.Put(0, 0, TCell{'X', c.Attr});
-    EXPECT_EQ(Render(model, shown, Utf8), std::string("\x1b[H") + c.Pen + "X\r\x1b[?25l")
+    EXPECT_EQ(Render(model, shown, Utf8), std::string("\x1b[H") + c.Pen + "\x0fX\r\x1b[?25l")
         << int(c.Attr);
   }
 }
@@ -84,7 +86,7 @@ TEST_F(RendererTest, ColoursAreExplicitAndNeverBold) {
 TEST_F(RendererTest, AfterForgetDrawnCellsGoInFullAndOthersStay) {
   Shown.Forget();
   Model.Put(1, 1, TCell{' ', 0x07});
-  EXPECT_EQ(Render(Model, Shown, Utf8), "\x1b[2;2H\x1b[0;37;40m \x1b[H\x1b[?25l");
+  EXPECT_EQ(Render(Model, Shown, Utf8), "\x1b[2;2H\x1b[0;37;40m\x0f \x1b[H\x1b[?25l");
 }
 
 TEST_F(RendererTest, CursorIsPlacedAndShownOnlyOnChange) {
@@ -98,7 +100,7 @@ TEST_F(RendererTest, CursorIsPlacedAndShownOnlyOnChange) {
 TEST(Renderer, CellsOutsideASmallerTerminalAreNotSent) {
   TScreenBuffer model(4, 2);
   TTerminalImage shown(2, 1);
-  EXPECT_EQ(Render(model, shown, Utf8), "\x1b[H\x1b[0;37;40m  \r\x1b[?25l");
+  EXPECT_EQ(Render(model, shown, Utf8), "\x1b[H\x1b[0;37;40m\x0f  \r\x1b[?25l");
 }
 
 // What libvterm shows for a DEC special graphics byte.
@@ -133,7 +135,7 @@ char32_t DecGraphicsShown(char byte) {
 char32_t Expected(const TTerminalKind& kind, std::uint8_t byte, bool utf8) {
   if (utf8) return Cp437CodePoint(byte);
   const TGlyph& glyph = kind.Glyphs[byte];
-  if (glyph.Needs == TGlyph::Graphics) return DecGraphicsShown(glyph.Bytes[0]);
+  if (glyph.LineDrawing) return DecGraphicsShown(glyph.Bytes[0]);
   return static_cast<unsigned char>(glyph.Bytes[0]);
 }
 
@@ -158,7 +160,7 @@ std::uint32_t Wanted(std::uint8_t colour, TColourMode mode) {
 // Random frames of random glyphs and attributes rendered into libvterm must
 // show exactly the model, whatever moves, wraps, colour changes and
 // character set switches the renderer picked; also after a forget, with the
-// terminal left in the line-drawing set as a child may leave it.
+// terminal left shifted out and G1 changed, as a child may leave it.
 void CheckRandomFrames(const TTerminalKind& kind, bool utf8) {
   constexpr int Width = 20, Height = 6;
   VTerm* vt = vterm_new(Height, Width);
@@ -178,7 +180,7 @@ void CheckRandomFrames(const TTerminalKind& kind, bool utf8) {
       for (int k = 0; k < run; ++k) model.Put(x + k, y, cell);
     }
     if (frame % 50 == 49) {
-      vterm_input_write(vt, "\x1b(0", 3);
+      vterm_input_write(vt, "\x1b)B\x0e", 4);
       shown.Forget();
       model.MarkAllDrawn();
     }
@@ -215,25 +217,31 @@ TEST(Renderer, AsciiTerminalWithTrueColourShowsTheModelAfterRandomFrames) {
   CheckRandomFrames(AsciiTrueColour(), false);
 }
 
-TEST(Renderer, LineDrawingSetIsSwitchedOnlyWhereAGlyphNeedsIt) {
+// G1 holds the DEC set and is shifted out only around line-drawing glyphs:
+// on the Linux console even "0" and "-" would read as graphics there.
+TEST(Renderer, LineDrawingIsShiftedOutThroughG1OnlyAroundItsGlyphs) {
   TTerminalKind kind = AsciiTrueColour();
   kind.Colours = TColourMode::Sixteen;
   TScreenBuffer model(6, 1);
   TTerminalImage shown(6, 1);
-  const std::uint8_t row[] = {0xC9, 0xCD, 'G', 0xB3, 'a', 'b'};
+  const std::uint8_t row[] = {0xC9, 0xCD, '0', 0xB3, '-', 'b'};
   for (int x = 0; x < 6; ++x) model.Put(x, 0, TCell{row[x], 0x07});
-  // G reads the same in both sets: no switch before it.
-  EXPECT_EQ(Render(model, shown, kind), "\x1b[H\x1b[0;37;40m\x1b(0lqGx\x1b(Bab\r\x1b[?25l");
-  shown.Forget();
-  model.Put(2, 0, TCell{'G', 0x07});
-  EXPECT_EQ(Render(model, shown, kind), "\x1b[1;3H\x1b[0;37;40mG\r\x1b[?25l");
-  shown.Forget();
-  model.Put(4, 0, TCell{'a', 0x07});
-  EXPECT_EQ(Render(model, shown, kind), "\x1b[1;5H\x1b[0;37;40m\x1b(Ba\r\x1b[?25l");
-  // A gap of line glyphs is not rewritten while the ASCII set is in.
+  EXPECT_EQ(Render(model, shown, kind),
+            "\x1b[H\x1b[0;37;40m\x1b)0\x0elq\x0f"
+            "0\x0ex\x0f-b\r\x1b[?25l");
+  // A gap holding line glyphs is not rewritten while shifted in.
   model.Put(0, 0, TCell{'G', 0x07});
-  model.Put(4, 0, TCell{'b', 0x07});
-  EXPECT_EQ(Render(model, shown, kind), "G\x1b[5Gb\r");
+  model.Put(4, 0, TCell{'a', 0x07});
+  EXPECT_EQ(Render(model, shown, kind), "G\x1b[5Ga\r");
+  // After a child G1 and the shift are designated again.
+  shown.Forget();
+  model.Put(3, 0, TCell{0xB3, 0x07});
+  EXPECT_EQ(Render(model, shown, kind), "\x1b[1;4H\x1b[0;37;40m\x1b)0\x0ex\x0f\r\x1b[?25l");
+  shown.Forget();
+  model.Put(2, 0, TCell{'0', 0x07});
+  EXPECT_EQ(Render(model, shown, kind),
+            "\x1b[1;3H\x1b[0;37;40m\x0f"
+            "0\r\x1b[?25l");
 }
 
 TEST_F(RendererTest, TrueColourSendsOnlyTheChangedHalf) {
@@ -244,7 +252,7 @@ TEST_F(RendererTest, TrueColourSendsOnlyTheChangedHalf) {
   model.Put(0, 0, TCell{' ', 0x30});
   model.Put(1, 0, TCell{' ', 0x3E});
   EXPECT_EQ(Render(model, shown, kind),
-            "\x1b[H\x1b[0;38;2;0;0;0;48;2;0;170;170m \x1b[38;2;255;255;85m \r\x1b[?25l");
+            "\x1b[H\x1b[0;38;2;0;0;0;48;2;0;170;170m\x0f \x1b[38;2;255;255;85m \r\x1b[?25l");
   model.Put(1, 0, TCell{' ', 0x2E});
   EXPECT_EQ(Render(model, shown, kind), "\x1b[C\x1b[48;2;0;170;0m \r");
 }

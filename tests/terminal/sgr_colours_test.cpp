@@ -39,7 +39,9 @@ TEST(Sgr, TrueColourSendsTheVgaRgbOfEachColour) {
   EXPECT_EQ(Change(-1, 0xFF, TColourMode::TrueColour).size(), MaxSgrLength);
 }
 
-TEST(Sgr, AChangeSendsOnlyTheHalfThatChanged) {
+// A dark foreground after a bright one resets intensity: terminals that
+// show 90-97 as bold keep it through 30-37.
+TEST(Sgr, AChangeSendsOnlyTheHalfThatChangedAndDimsAfterBright) {
   struct {
     int From;
     std::uint8_t To;
@@ -55,6 +57,13 @@ TEST(Sgr, AChangeSendsOnlyTheHalfThatChanged) {
       {0x30, 0x20, TColourMode::TrueColour, "\x1b[48;2;0;170;0m"},
       {0x30, 0x2F, TColourMode::TrueColour, "\x1b[38;2;255;255;255;48;2;0;170;0m"},
       {-1, 0x71, TColourMode::TrueColour, "\x1b[0;38;2;0;0;170;48;2;170;170;170m"},
+      {0x3F, 0x30, TColourMode::Sixteen, "\x1b[22;30m"},
+      {0x78, 0x77, TColourMode::Sixteen, "\x1b[22;37m"},
+      {0x2F, 0x30, TColourMode::Sixteen, "\x1b[0;30;46m"},  // a reset is shorter
+      {0x3F, 0x3E, TColourMode::Sixteen, "\x1b[93m"},
+      {0x3F, 0x2F, TColourMode::Sixteen, "\x1b[42m"},
+      {0x3F, 0x30, TColourMode::TrueColour, "\x1b[22;38;2;0;0;0m"},
+      {0x2F, 0x30, TColourMode::TrueColour, "\x1b[0;38;2;0;0;0;48;2;0;170;170m"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Change(c.From, c.To, c.Mode), c.Sgr) << c.From << " " << int(c.To);

@@ -17,14 +17,14 @@ class TProbeSession : public ::testing::Test {
     EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG));
     EXPECT_FALSE(modes.c_iflag & (IXON | ICRNL));
     EXPECT_FALSE(modes.c_oflag & OPOST);
-    for (int mode : {1000, 1002, 1006, 1036, 2004}) EXPECT_TRUE(Pty.PrivateMode(mode)) << mode;
+    for (int mode : {1000, 1002, 1006, 2004}) EXPECT_TRUE(Pty.PrivateMode(mode)) << mode;
   }
   void ExpectGivenBack() {
     termios modes = Pty.Modes();
     EXPECT_TRUE(modes.c_lflag & ICANON);
     EXPECT_TRUE(modes.c_lflag & ECHO);
     EXPECT_TRUE(modes.c_lflag & ISIG);
-    for (int mode : {1000, 1002, 1006, 1036, 2004}) EXPECT_FALSE(Pty.PrivateMode(mode)) << mode;
+    for (int mode : {1000, 1002, 1006, 2004}) EXPECT_FALSE(Pty.PrivateMode(mode)) << mode;
   }
 
   TPtyHarness Pty;
@@ -62,7 +62,6 @@ TEST_F(TProbeSession, ChildGetsCookedModesWithoutMouseAndTheLauncherTakesTheTerm
   Pty.Send("c");
   ASSERT_TRUE(Pty.WaitForText("CHILD ICANON=1 ECHO=1")) << Pty.ScreenText();
   EXPECT_FALSE(Pty.MouseTracking());
-  EXPECT_FALSE(Pty.PrivateMode(1036));
   EXPECT_FALSE(Pty.PrivateMode(2004));
   Pty.Send("\r");
   ASSERT_TRUE(Pty.WaitForText("BACK", 3)) << Pty.ScreenText();

@@ -88,8 +88,12 @@ TEST_F(TerminalSessionTest, ContinueRepaintsAndResizeRepaintsOnACleanScreen) {
     const char* Start;
   };
   const TCase cases[] = {
-      {sgContinued, "\x1b[H\x1b[0;97;44mA\x1b[37;40m  "},
-      {sgResized, "\x1b[0m\x1b[2J\x1b[H\x1b[0;97;44mA\x1b[37;40m  "},
+      {sgContinued,
+       "\x1b[H\x1b[0;97;44m\x0f"
+       "A\x1b[0;37;40m  "},
+      {sgResized,
+       "\x1b[0m\x1b[2J\x1b[H\x1b[0;97;44m\x0f"
+       "A\x1b[0;37;40m  "},
   };
   for (const TCase& c : cases) {
     ShowCell();
@@ -116,7 +120,10 @@ TEST_F(TerminalSessionTest, ANewSizeGoesToTheModelAndTheViewsPaintItBeforeItIsSe
   std::string output = Terminal.TakeOutput();
   EXPECT_EQ(sizes, (std::vector<TPoint>{{100, 30}}));
   // The cell that still fits keeps what it held.
-  EXPECT_EQ(output.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;44mA\x1b[37;40m ", 0), 0u);
+  EXPECT_EQ(output.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;44m\x0f"
+                         "A\x1b[0;37;40m ",
+                         0),
+            0u);
   EXPECT_EQ(std::count(output.begin(), output.end(), ' '), 100 * 30 - 2);
   EXPECT_NE(output.find("\x1b[30;47mZ"), std::string::npos);
   Session.WaitForInput();
@@ -131,7 +138,9 @@ TEST_F(TerminalSessionTest, AfterAChildEveryCellDrawnIsSentInFullWithTheCursorPl
   Session.ForgetPicture();
   Session.Screen().Put(0, 0, TCell{'A', 0x1F});
   Session.Flush();
-  EXPECT_EQ(Terminal.TakeOutput(), "\x1b[H\x1b[0;97;44mA\r\x1b[?25l");
+  EXPECT_EQ(Terminal.TakeOutput(),
+            "\x1b[H\x1b[0;97;44m\x0f"
+            "A\r\x1b[?25l");
 }
 
 TEST(TerminalSession, TerminalThatGoesAwayEndsWithTheErrorsNumber) {
@@ -168,6 +177,29 @@ TEST_F(TerminalSessionTest, KeyWaitTakesOneWholeKeyAndLeavesMouseEventsAndFurthe
   EXPECT_EQ(NextKey().first, 0x1E61);
   EXPECT_EQ(NextKey().first, 0x3062);
   EXPECT_FALSE(Session.GetKeyEvent(event));
+}
+
+// Type-ahead taken while a file is read: what has arrived is decoded at
+// once, without a wait; the keys before the one asked for stay queued, a
+// signal report stays for the next wait, and the keys still to come are not
+// waited for.
+TEST_F(TerminalSessionTest, TypeAheadIsTakenWithoutWaitingAndTellsOfTheKeyAskedFor) {
+  Terminal.Input(0, "ab");
+  Terminal.Input(0, "\x1b[<0;5;25M");
+  Terminal.Signal(0, sgContinued);
+  Terminal.Input(5, "c\x1b[21~d");
+  EXPECT_FALSE(Session.TypedAhead(kbF10));
+  EXPECT_EQ(Terminal.Timeouts, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(NextKey().first, 0x1E61);
+  EXPECT_EQ(NextKey().first, 0x3062);
+  TEvent event;
+  ASSERT_TRUE(Session.GetMouseEvent(event));
+  EXPECT_EQ(event.What, evMouseDown);
+  Clock.Advance(5);
+  EXPECT_TRUE(Session.TypedAhead(kbF10));
+  EXPECT_EQ(NextKey().first, 0x2E63);
+  EXPECT_FALSE(Session.GetKeyEvent(event));
+  EXPECT_EQ(Terminal.TakeSignals(), static_cast<unsigned>(sgContinued));
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "runtime/workers.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// A starter that starts `allowed` threads and then fails as a full process
+// table would.
+TThreadStarter FailingAfter(unsigned allowed) {
+  auto started = std::make_shared<std::atomic<unsigned>>(0);
+  return [started, allowed](std::function<void()> body) {
+    if (started->fetch_add(1) >= allowed)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return StartQuietThread(std::move(body));
+  };
+}
+
+// When threads fail to start, fewer workers share the work: every piece is
+// done once, and ready() hears how many workers there are.
+TEST(Workers, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid) {
+  for (unsigned allowed : {0u, 1u, 3u, 10u}) {
+    SCOPED_TRACE(allowed);
+    std::vector<std::atomic<int>> done(40);
+    unsigned told = 0;
+    RunWorkers(
+        5, [&](unsigned workers) { told = workers; },
+        [&](unsigned worker, unsigned workers) {
+          for (std::size_t piece = worker; piece < done.size(); piece += workers) ++done[piece];
+        },
+        FailingAfter(allowed));
+    EXPECT_EQ(told, std::min(allowed, 4u) + 1);
+    for (const auto& piece : done) EXPECT_EQ(piece.load(), 1);
+  }
+}
+
+// Every worker thread starts with every signal blocked, so handlers run on
+// the main thread; the caller's own mask is as it was.
+TEST(Workers, WorkerThreadsBlockEverySignalAndTheCallersMaskStays) {
+  sigset_t before, after;
+  pthread_sigmask(SIG_SETMASK, nullptr, &before);
+  std::mutex lock;
+  std::vector<sigset_t> masks;
+  RunWorkers(
+      3, [](unsigned) {},
+      [&](unsigned worker, unsigned) {
+        if (worker == 0) return;
+        sigset_t mask;
+        pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+        std::lock_guard<std::mutex> hold(lock);
+        masks.push_back(mask);
+      });
+  ASSERT_EQ(masks.size(), 2u);
+  for (const sigset_t& mask : masks)
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD, SIGPIPE})
+      EXPECT_TRUE(sigismember(&mask, signal)) << signal;
+  pthread_sigmask(SIG_SETMASK, nullptr, &after);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << signal;
+  }
+}
+
+// Rounds go on until every worker is done: each round's merge sees every
+// worker's step of that round, and a worker done early keeps taking part.
+TEST(Workers, RoundsMergeAfterEveryStepUntilAllAreDone) {
+  for (unsigned allowed : {0u, 3u}) {
+    SCOPED_TRACE(allowed);
+    std::vector<int> steps;  // a worker's steps so far
+    std::atomic<int> stepsTaken{0};
+    std::vector<std::vector<int>> seenAtMerge;
+    std::atomic<int> finished{0};
+    std::mutex lock;
+    TRoundWork work;
+    work.Ready = [&](unsigned workers) {
+      steps.assign(workers, 0);
+      seenAtMerge.assign(workers, {});
+    };
+    // Worker w has w + 2 steps of work.
+    work.Step = [&](unsigned worker, unsigned) {
+      if (steps[worker] < static_cast<int>(worker) + 2) {
+        ++steps[worker];
+        ++stepsTaken;
+      }
+      return steps[worker] < static_cast<int>(worker) + 2;
+    };
+    work.Merge = [&](unsigned worker, unsigned) {
+      std::lock_guard<std::mutex> hold(lock);
+      seenAtMerge[worker].push_back(stepsTaken.load());
+    };
+    work.Finish = [&](unsigned, unsigned) { ++finished; };
+    RunRounds(4, work, FailingAfter(allowed));
+    unsigned workers = static_cast<unsigned>(steps.size());
+    EXPECT_EQ(workers, std::min(allowed, 3u) + 1);
+    EXPECT_EQ(finished.load(), static_cast<int>(workers));
+    // The last worker has the most work: workers + 1 rounds, and at each
+    // merge all steps of that round are taken.
+    for (const std::vector<int>& seen : seenAtMerge) {
+      ASSERT_EQ(seen.size(), workers + 1);
+      int total = 0;
+      for (std::size_t round = 0; round < seen.size(); ++round) {
+        for (unsigned worker = 0; worker < workers; ++worker) total += round < worker + 2 ? 1 : 0;
+        EXPECT_EQ(seen[round], total) << round;
+      }
+    }
+  }
+}
+
+}  // namespace
