@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "launch/start_game.h"
 #include "runtime/child_program.h"
+#include "runtime/kept_stream.h"
 #include "runtime/text_file.h"
 
 namespace {
@@ -112,19 +113,22 @@ class TSetupCheck {
   }
 
   // The line ends of a file by name, or of the standard input for an empty
-  // name; a file that cannot be opened has been reported already.
+  // name, opened as a start opens the catalogue (a stream read once and
+  // kept); a file that cannot be opened has been reported already.
   void CheckLineEnds(const std::string& name, const std::string& shown) {
-    TStandardInputSource standardInput;
+    TOpenedFile opened = OpenKeepingStreams(name.c_str());
+    if (opened.Error != 0) return;
     TFdSource file;
-    TByteSource* source = &standardInput;
-    if (!name.empty()) {
-      int fd = OpenForReading(name.c_str());
-      if (fd < 0) return;
-      file.SetFd(fd);
-      source = &file;
+    TKeptStreamSource kept;
+    TByteSource* source = &file;
+    if (opened.Stream != nullptr) {
+      kept.SetStream(opened.Stream);
+      source = &kept;
+    } else {
+      file.SetFd(opened.Fd);
     }
     TLineEnds ends = CountLineEnds(*source);
-    if (!name.empty()) ::close(file.Descriptor());
+    if (opened.Stream == nullptr) ::close(opened.Fd);
     if (ends.Error != 0) {
       Problem(shown + " cannot be read: " + std::strerror(ends.Error) + ".");
     } else if (ends.LoneLineFeeds != 0) {
@@ -192,7 +196,7 @@ class TSetupCheck {
           "as game-launcher < CATALOGUE.");
       return "catalogue not read";
     }
-    TTextFile catalogue;
+    TTextFile catalogue(TTextFile::KeepStreams);
     catalogue.Assign(name);
     if (int error = catalogue.Reset()) {
       Problem(shown + " (line 11 of config.ini): " + std::strerror(error) + " (looked for from " +

@@ -39,6 +39,12 @@ TEST_F(TCommandLine, TheOptionsAnswerWithoutTheTerminal) {
        "",
        {Settings + "CatalogueName \"\"; standard input: 3 lines, 3 distinct titles."},
        0},
+      // A pipe is read once and kept, for the lines and for their ends.
+      {"check, catalogue piped",
+       {"/bin/sh", "-c", "cat games.cat | \"$0\" --check", LAUNCHER_PATH},
+       "",
+       {Settings + "CatalogueName \"\"; standard input: 3 lines, 3 distinct titles."},
+       0},
       // The terminal is not read as a catalogue.
       {"check, standard input the terminal",
        {LAUNCHER_PATH, "--check"},
