@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "app/check_setup.h"
@@ -22,17 +25,20 @@ constexpr std::string_view Usage =
 
 }  // namespace
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ostream& out) {
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
   if (argc != 2) return std::nullopt;
   std::string_view option = argv[1];
-  if (option == "--help") {
+  if (option != "--help" && option != "--version" && option != "--check") return std::nullopt;
+  // A stream is made only for an answer: a start without an option uses none.
+  std::ostringstream out;
+  int status = 0;
+  if (option == "--help")
     out << Usage;
-    return 0;
-  }
-  if (option == "--version") {
+  else if (option == "--version")
     out << "game-launcher " LAUNCHER_FULL_VERSION "\n";
-    return 0;
-  }
-  if (option == "--check") return CheckSetup(out, ::isatty(STDIN_FILENO) == 1);
-  return std::nullopt;
+  else
+    status = CheckSetup(out, ::isatty(STDIN_FILENO) == 1);
+  std::string text = out.str();
+  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written ? status : 1;
 }

@@ -1,8 +1,6 @@
 // The launcher's entry: answers --help, --version and --check without the
 // terminal; otherwise brings up the terminal and the application, checks
 // the two files, waits for one key and hands over to the browse loop.
-#include <iostream>
-
 #include "app/command_line.h"
 #include "app/launcher_app.h"
 #include "app/startup_checks.h"
@@ -27,10 +25,7 @@ void EndOnF10(void* platform) {
 
 int main(int argc, char** argv) {
   InstallRunTime();
-  if (std::optional<int> status = AnswerCommandLine(argc, argv, std::cout)) {
-    std::cout.flush();
-    return std::cout ? *status : 1;
-  }
+  if (std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   TTerminalPlatform platform;
   // The application lives until the process ends; no end runs its Done.
   auto* app = new TLauncherApp(platform);
