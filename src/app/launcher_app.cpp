@@ -1,5 +1,6 @@
 #include "app/launcher_app.h"
 
+#include "catalogue/catalogue.h"
 #include "launch/start_game.h"
 #include "runtime/ends.h"
 #include "terminal/key_codes.h"
@@ -28,6 +29,11 @@ void TLauncherApp::InitStatusLine() {
   TStatusItem* items = NewStatusKey("~F10~ Exit", kbF10, cmExitLauncher,
                                     NewStatusKey("~Enter~ Start game", kbEnter, cmQuit));
   StatusLine = new TStatusLine(bounds, NewStatusDef(0, 0xFFFF, items));
+}
+
+void TLauncherApp::Idle() {
+  if (GameTitles && GameTitles->TakeNewReading())
+    Message(this, evBroadcast, cmListReadAgain, GameTitles);
 }
 
 void TLauncherApp::HandleEvent(TEvent& event) {

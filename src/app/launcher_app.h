@@ -21,6 +21,9 @@ class TLauncherApp : public TApplication {
   /// cmStartGame starts the captured title's games; cmExitLauncher ends the
   /// process with status 0; other commands are left alone.
   void HandleEvent(TEvent& event) override;
+  /// A new reading of the catalogue, once its first titles are in, is shown
+  /// by every list of it (cmListReadAgain).
+  void Idle() override;
   [[noreturn]] void Run() override;
   void Done() override;
 };

@@ -270,6 +270,13 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   return builder;
 }
 
+std::vector<ShortString> PageEntries(const TSmallestStrings& page) {
+  std::vector<ShortString> entries;
+  entries.reserve(page.Count());
+  for (std::size_t i = 0; i < page.Count(); ++i) entries.emplace_back(page.At(i));
+  return entries;
+}
+
 // One load of a catalogue whose whole list is built after its first page:
 // it owns the source until the list is taken, and loads again from the start
 // when the file changed while it was read.
@@ -311,6 +318,9 @@ class TTitleLoad : public TStringCollection::TBuildControl,
         Source->NoteVersion();
         first = FirstPass(*Source, Plan, Page, retry);
         if (first->Error != 0) return Titles.FailBuild(first->Error, Where);
+        // What shows the old reading is drawn again from the new one now,
+        // not once the whole list is needed.
+        Titles.ReplaceFirst(PageEntries(first->Page));
       }
       int error = 0;
       std::unique_ptr<TSortedSetBuilder> builder =
@@ -356,9 +366,7 @@ void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan
     for (std::size_t i = 0; i < first.Page.Count(); ++i) titles.Insert(first.Page.At(i));
     return;
   }
-  std::vector<ShortString> shown;
-  for (std::size_t i = 0; i < first.Page.Count(); ++i) shown.emplace_back(first.Page.At(i));
   auto load = std::make_shared<TTitleLoad>(std::move(source), plan, page, titles, where);
-  titles.BeginBuild(std::move(shown), load);
+  titles.BeginBuild(PageEntries(first.Page), load);
   load->Start(std::move(first));
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
+#include "runtime/main_thread_wake.h"
 #include "runtime/read_watch.h"
 
 namespace {
@@ -58,6 +59,10 @@ void TStringCollection::WaitForBuild() const {
     if (Control && Control->Restarted()) continue;
     Taken = true;
     Control.reset();
+    // The whole is served from now on, a new reading's first entries with it.
+    hold.lock();
+    NextFirst.clear();
+    NewReading.store(false, std::memory_order_relaxed);
     return;
   }
 }
@@ -135,6 +140,24 @@ void TStringCollection::RestartBuild() {
   Blocks.clear();
   Offsets.clear();
   Building.store(true, std::memory_order_release);
+}
+
+void TStringCollection::ReplaceFirst(std::vector<ShortString> first) {
+  {
+    std::lock_guard<std::mutex> hold(Lock);
+    NextFirst = std::move(first);
+    NewReading.store(true, std::memory_order_release);
+  }
+  WakeMainThread();
+}
+
+bool TStringCollection::TakeNewReading() {
+  if (!NewReading.load(std::memory_order_acquire)) return false;
+  std::lock_guard<std::mutex> hold(Lock);
+  First = std::move(NextFirst);
+  NextFirst.clear();
+  NewReading.store(false, std::memory_order_relaxed);
+  return true;
 }
 
 bool TStringCollection::RetryInBuild(int error) {

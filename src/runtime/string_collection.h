@@ -63,6 +63,15 @@ class TStringCollection {
   void BeginBuild(std::vector<ShortString> first, std::shared_ptr<TBuildControl> control = {});
   /// Begins the ended build again, from the waiting thread (Restarted).
   void RestartBuild();
+  /// From the build's thread, once a build begun again from the start has
+  /// its first entries: they wait for the reading thread (TakeNewReading),
+  /// which is woken (WakeMainThread).
+  void ReplaceFirst(std::vector<ShortString> first);
+  /// On the reading thread: true when first entries of a new reading were
+  /// waiting and are now what At serves, so that what shows the old ones is
+  /// drawn again. False once the whole has been waited for, as that is the
+  /// new reading already.
+  bool TakeNewReading();
   /// From the build's thread, after a read failed with a critical device
   /// error: asks the waiting thread, when it next waits, whether to retry
   /// (RetryAfterDeviceError), and returns its answer.
@@ -101,6 +110,9 @@ class TStringCollection {
   int BuildError = 0;
   const char* BuildErrorWhere = "";
   std::vector<ShortString> First;
+  // A new reading's first entries until the reading thread takes them.
+  mutable std::vector<ShortString> NextFirst;
+  mutable std::atomic<bool> NewReading{false};
 
   // The order; reads after inserts rebuild it (Settle), hence mutable.
   mutable std::vector<std::unique_ptr<unsigned char[]>> Blocks;

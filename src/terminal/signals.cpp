@@ -9,6 +9,7 @@
 
 #include "runtime/child_wait.h"
 #include "runtime/ends.h"
+#include "runtime/main_thread_wake.h"
 #include "terminal/tty.h"
 
 namespace {
@@ -106,6 +107,10 @@ void OnResize(int) {
   Report('W');
 }
 
+void OnWake() {
+  Report('N');
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
@@ -118,6 +123,7 @@ void InstallSignalHandlers() {
   Catch(SIGTSTP, OnStop, true);
   Catch(SIGCONT, OnContinue, true);
   Catch(SIGWINCH, OnResize, false);
+  SetMainThreadWake(OnWake);
 }
 
 TStopSignalsHeld::TStopSignalsHeld() {
@@ -141,6 +147,7 @@ unsigned TakeSignals() {
   char bytes[64];
   ssize_t n;
   while ((n = read(Pipe[0], bytes, sizeof bytes)) > 0)
-    for (ssize_t i = 0; i < n; ++i) reports |= bytes[i] == 'W' ? sgResized : sgContinued;
+    for (ssize_t i = 0; i < n; ++i)
+      reports |= bytes[i] == 'W' ? sgResized : bytes[i] == 'N' ? sgWoken : sgContinued;
   return reports;
 }

@@ -6,6 +6,7 @@
 enum : unsigned {
   sgResized = 1,    ///< SIGWINCH: the terminal has a new size
   sgContinued = 2,  ///< SIGCONT after a stop: raw mode is back, repaint
+  sgWoken = 4,      ///< another thread woke the wait (WakeMainThread)
 };
 
 /// Installs the terminal's signal handling (once per process): SIGINT and
@@ -13,7 +14,7 @@ enum : unsigned {
 /// that runs (EndWaitedChild), then run the exit handlers and end with
 /// status 128 + signal; SIGTSTP gives the terminal back and stops, SIGCONT
 /// takes it again; SIGWINCH is reported. Reports wake a poll through
-/// SignalFd().
+/// SignalFd(), and so does WakeMainThread.
 void InstallSignalHandlers();
 /// Holds SIGTSTP and SIGCONT back on the calling thread while it lives:
 /// their handlers write to the terminal, never into the middle of a

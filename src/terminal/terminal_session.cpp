@@ -93,7 +93,8 @@ void TTerminalSession::Decoded() {
 void TTerminalSession::HandleSignals() {
   unsigned reports = Io.TakeSignals();
   if (reports & sgResized) Resize();
-  if (reports) Repaint(reports & sgResized);
+  // A wake only ends the wait: the views draw what changed themselves.
+  if (reports & (sgResized | sgContinued)) Repaint(reports & sgResized);
 }
 
 // The model takes the terminal's new size and the views paint it again.

@@ -21,6 +21,8 @@ enum : std::uint16_t {
   cmScrollBarChanged = 53,
   cmSelectWindowNum = 55,
   cmListItemSelected = 56,
+  // A collection was read again (InfoPtr): every list of it shows it anew.
+  cmListReadAgain = 57,
 };
 
 /// Help contexts.

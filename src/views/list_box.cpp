@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "views/commands.h"
+
 TListBox::TListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
     : TListViewer(bounds, numCols, vScrollBar) {}
 
@@ -28,6 +30,14 @@ void TListBox::FetchRange() {
   Range = range;
   // Growing the bar's range keeps its value, so no list's focus moves.
   if (VScrollBar) VScrollBar->SetRange(0, std::max(Range - 1, 0));
+}
+
+void TListBox::HandleEvent(TEvent& event) {
+  TListViewer::HandleEvent(event);
+  // Not cleared: every list of the collection hears it.
+  if (event.What == evBroadcast && event.Command == cmListReadAgain && List &&
+      event.InfoPtr == List)
+    NewList(List);
 }
 
 std::string TListBox::GetText(int item, int maxLen) {

@@ -18,4 +18,7 @@ class TListBox : public TListViewer {
   /// the focus and the scroll bar's value stay.
   void FetchRange() override;
   std::string GetText(int item, int maxLen) override;
+  /// On the broadcast cmListReadAgain of its collection, shows it anew
+  /// (NewList): the new reading's range, focus on entry 0.
+  void HandleEvent(TEvent& event) override;
 };

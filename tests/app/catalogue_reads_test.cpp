@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "launcher_session.h"
@@ -129,6 +130,50 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItI
   EXPECT_TRUE(Pty->WaitForText("New 100", 2)) << Pty->ScreenText();
   EXPECT_EQ(FocusedText(), "New 100");
   EXPECT_EQ(Pty->ScreenText().find("Old "), std::string::npos) << Pty->ScreenText();
+  ExitWithF10();
+}
+
+// A catalogue rewritten while the rest of the list is read is shown as it
+// is now as soon as it has been read again, with no key pressed: the new
+// first title focused, and Enter runs it.
+TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
+  WriteDefaultConfig();
+  std::vector<std::pair<std::string, std::string>> old;
+  old.reserve(300);
+  for (int i = 0; i < 300; ++i)
+    old.emplace_back("O" + std::to_string(i), "Old " + std::to_string(100 + i));
+  WriteCatalogue(old);
+  WriteFile("runs.log", "");
+  WriteFile("hold", "");
+  TPtyOptions options;
+  // A sanitizer's run time loads after the preloaded library, which it
+  // would otherwise refuse.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  options.Env = {std::string("LD_PRELOAD=") + HELD_READS_PATH,
+                 "HELD_READS_FILE=" + Dir.Path() + "/games.cat",
+                 "HELD_READS_GATE=" + Dir.Path() + "/hold",
+                 std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
+                     "verify_asan_link_order=0"};
+  StartWith(options);
+  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForText("Old 100", 2)) << Pty->ScreenText();
+  // The focus goes back to the first title, as it does for a new pass.
+  Pty->Send(std::string(KeyDown) + std::string(KeyDown));
+  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Old 102"; })) << Pty->ScreenText();
+  std::vector<std::pair<std::string, std::string>> now;
+  now.reserve(100);
+  for (int i = 0; i < 100; ++i)
+    now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
+  WriteCatalogue(now);
+  ASSERT_EQ(std::remove("hold"), 0);
+  ASSERT_TRUE(Pty->WaitUntil([&] {
+    return FocusedText() == "New 100" && Pty->ScreenText().find("Old ") == std::string::npos;
+  })) << Pty->ScreenText();
+  EXPECT_TRUE(Pty->WaitForText("New 141")) << Pty->ScreenText();
+  Pty->Send(KeyEnter);
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("NEW0")});
   ExitWithF10();
 }
 

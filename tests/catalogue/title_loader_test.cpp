@@ -21,6 +21,7 @@
 #include "line_model.h"
 #include "runtime/device_errors.h"
 #include "runtime/kept_stream.h"
+#include "runtime/main_thread_wake.h"
 #include "temp_dir.h"
 #include "terminal/console_output.h"
 
@@ -205,6 +206,60 @@ TEST(TitleLoader, ACatalogueChangedBeforeTheListIsTakenIsReadAgain) {
     gate.Release();
     EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(change.Now));
   }
+}
+
+// A reading begun again by the build gives its first page to the reading
+// thread as soon as it has it, and wakes that thread; an unchanged file
+// never does, and once the whole list has been waited for it is the new
+// reading already, with no first page left to take.
+TEST(TitleLoader, ANewReadingWakesTheReadingThreadWithItsFirstPage) {
+  TTempDir directory;
+  const std::string before = RandomCatalogue(11, 20000);
+  // Random catalogues share their smallest titles: this one's are its own.
+  std::string rewritten;
+  for (int i = 0; i < 3000; ++i)
+    rewritten += "NOW        Now " + std::to_string(10000 + i) + "\r\n";
+  static std::atomic<int> wakes;
+  SetMainThreadWake([] { ++wakes; });
+  struct {
+    const char* Name;
+    bool Rewritten;
+    bool WholeWaitedFor;
+    bool NewPageToTake;
+  } cases[] = {
+      {"rewritten during the build", true, false, true},
+      {"rewritten during the build, the whole waited for", true, true, false},
+      {"unchanged", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFile("games.cat", before);
+    auto file = std::make_unique<TGatedFile>("games.cat");
+    TGatedFile& gate = *file;
+    gate.Held = true;
+    TStringCollection titles;
+    LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles,
+                        "test");
+    if (c.Rewritten) {
+      int fd = open("games.cat", O_WRONLY | O_TRUNC | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, rewritten.data(), rewritten.size()),
+                static_cast<ssize_t>(rewritten.size()));
+      close(fd);
+    }
+    wakes = 0;
+    gate.Release();
+    if (c.WholeWaitedFor) titles.Count();
+    // A new reading's first page comes before its whole list.
+    while (!titles.Complete()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(wakes, c.Rewritten ? 1 : 0);
+    EXPECT_EQ(titles.TakeNewReading(), c.NewPageToTake);
+    EXPECT_FALSE(titles.TakeNewReading());
+    const std::string& now = c.Rewritten ? rewritten : before;
+    EXPECT_EQ(Entries(titles, FirstPageLength), Page(ModelTitles(now)));
+    EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(now));
+  }
+  SetMainThreadWake(nullptr);
 }
 
 // A thread that cannot be started, in the first pass or for the build,

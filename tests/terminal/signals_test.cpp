@@ -1,6 +1,7 @@
 #include "terminal/signals.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "runtime/console.h"
 #include "runtime/ends.h"
+#include "runtime/main_thread_wake.h"
 #include "temp_dir.h"
 #include "terminal/console_output.h"
 
@@ -40,6 +42,18 @@ TEST(SignalsDeathTest, AnEndSignalDuringTheExitHandlersWaitsForThem) {
       },
       testing::ExitedWithCode(0), "");
   EXPECT_NE(ReadFile("console.log").find("last"), std::string::npos);
+}
+
+// Another thread's wake ends a poll on the reports' pipe and is told
+// apart from the reports that repaint.
+TEST(Signals, AWakeFromAnotherThreadIsReportedAsAWakeOnly) {
+  InstallSignalHandlers();
+  TakeSignals();
+  std::thread waker(WakeMainThread);
+  waker.join();
+  pollfd ready = {SignalFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 1000), 1);
+  EXPECT_EQ(TakeSignals(), static_cast<unsigned>(sgWoken));
 }
 
 }  // namespace

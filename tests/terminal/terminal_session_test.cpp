@@ -82,18 +82,24 @@ TEST_F(TerminalSessionTest, WaitEndsAtTheRepeatsOfAHeldButton) {
   EXPECT_EQ(Terminal.Timeouts.back(), -1);
 }
 
-TEST_F(TerminalSessionTest, ContinueRepaintsAndResizeRepaintsOnACleanScreen) {
+// A wake from another thread only ends the wait: the views draw what
+// changed, the session sends nothing of its own.
+TEST_F(TerminalSessionTest, ContinueRepaintsResizeRepaintsOnACleanScreenAndAWakeSendsNothing) {
   struct TCase {
     unsigned Reports;
     const char* Start;
+    long Blanks;  // 80 x 25 - 1 for the whole picture again
   };
   const TCase cases[] = {
       {sgContinued,
        "\x1b[H\x1b[0;97;44m\x0f"
-       "A\x1b[0;37;40m  "},
+       "A\x1b[0;37;40m  ",
+       1999},
       {sgResized,
        "\x1b[0m\x1b[2J\x1b[H\x1b[0;97;44m\x0f"
-       "A\x1b[0;37;40m  "},
+       "A\x1b[0;37;40m  ",
+       1999},
+      {sgWoken, "", 0},
   };
   for (const TCase& c : cases) {
     ShowCell();
@@ -101,8 +107,7 @@ TEST_F(TerminalSessionTest, ContinueRepaintsAndResizeRepaintsOnACleanScreen) {
     Session.WaitForInput();
     std::string output = Terminal.TakeOutput();
     EXPECT_EQ(output.substr(0, std::string(c.Start).size()), c.Start) << c.Reports;
-    // The whole picture again: all 80 x 25 cells.
-    EXPECT_EQ(std::count(output.begin(), output.end(), ' '), 80 * 25 - 1) << c.Reports;
+    EXPECT_EQ(std::count(output.begin(), output.end(), ' '), c.Blanks) << c.Reports;
   }
 }
 
