@@ -1,5 +1,7 @@
-// The launcher's entry: brings up the terminal and the application, checks
+// The launcher's entry: answers --help, --version and --check without the
+// terminal; otherwise brings up the terminal and the application, checks
 // the two files, waits for one key and hands over to the browse loop.
+#include "app/command_line.h"
 #include "app/launcher_app.h"
 #include "app/startup_checks.h"
 #include "runtime/ends.h"
@@ -21,8 +23,9 @@ void EndOnF10(void* platform) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   InstallRunTime();
+  if (std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   TTerminalPlatform platform;
   // The application lives until the process ends; no end runs its Done.
   auto* app = new TLauncherApp(platform);

@@ -27,21 +27,24 @@ std::string FindConfigIgnoringCase() {
   return found;
 }
 
-int OpenConfig(TTextFile& file) {
-  file.Assign(ConfigName);
+}  // namespace
+
+int OpenSettingsFile(TTextFile& file, std::string& name) {
+  name = ConfigName;
+  file.Assign(name);
   int error = file.Reset();
   if (error != ENOENT) return error;
-  std::string name = FindConfigIgnoringCase();
-  if (name.empty()) return error;
+  std::string found = FindConfigIgnoringCase();
+  if (found.empty()) return error;
+  name = found;
   file.Assign(name);
   return file.Reset();
 }
 
-}  // namespace
-
 bool ReadSettings(TLauncherSettings& settings) {
   TTextFile file;
-  if (OpenConfig(file) != 0) return false;
+  std::string name;
+  if (OpenSettingsFile(file, name) != 0) return false;
   // Eight steps of one value line (even steps only) and one discarded line:
   // twelve reads in order, which land on lines 2, 5, 8 and 11.
   ShortString* values[] = {&settings.LaunchPrefix, &settings.ExecProgram, &settings.ExecArguments,

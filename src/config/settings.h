@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "runtime/short_string.h"
+#include "runtime/text_file.h"
 
 /// The four values of config.ini.
 struct TLauncherSettings {
@@ -12,6 +15,12 @@ struct TLauncherSettings {
 
 /// The settings read at start-up, kept for the whole run.
 extern TLauncherSettings LauncherSettings;
+
+/// Opens config.ini from the current directory for reading: by its exact
+/// name, else, when no file has that name, by the first name in byte order
+/// that matches it but for case. 0, or the errno of the failed open; `name`
+/// is the name opened or tried last.
+int OpenSettingsFile(TTextFile& file, std::string& name);
 
 /// Reads config.ini from the current directory (by its exact name, else by
 /// a case-insensitive match) into settings: lines 2, 5, 8 and 11 are the

@@ -13,14 +13,17 @@ namespace {
 ShortString Line;
 }  // namespace
 
+ShortString CommandLineFor(const TLauncherSettings& settings, std::string_view line) {
+  return settings.ExecArguments + " " + settings.LaunchPrefix + LineLaunchName(line);
+}
+
 void StartGame() {
   if (int error = CatalogueFile.Reset()) FatalError(error, "StartGame");
   const TLauncherSettings& settings = LauncherSettings;
   while (!CatalogueFile.Eof()) {
     CatalogueFile.ReadLn(Line);
     if (LineTitle(Line.View()) != SelectedTitle.View()) continue;
-    ShortString commandLine =
-        settings.ExecArguments + " " + settings.LaunchPrefix + LineLaunchName(Line.View());
+    ShortString commandLine = CommandLineFor(settings, Line.View());
     RunProgram(settings.ExecProgram.View(), commandLine.View());
     Console::WriteLine({settings.ExecProgram.View(), commandLine.View()});
   }

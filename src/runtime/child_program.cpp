@@ -13,7 +13,7 @@ extern char** environ;  // NOLINT(readability-redundant-declaration)
 namespace {
 
 constexpr std::size_t MaxPathLength = 79;
-constexpr std::size_t MaxTailLength = 126;
+constexpr std::size_t MaxTailLength = MaxCommandTailLength;
 
 TChildHandOver HandOver;
 

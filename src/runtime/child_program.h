@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string_view>
 
 /// What the terminal layer does around a child program: give the terminal
@@ -16,6 +17,9 @@ struct TChildHandOver {
 };
 
 void SetChildHandOver(TChildHandOver handOver);
+
+/// The bytes of a command line that a child program gets.
+inline constexpr std::size_t MaxCommandTailLength = 126;
 
 /// Runs a program and waits for it: no shell, no PATH search. The path and
 /// argv[0] are the first 79 bytes of `program`; argv[1..] are the words

@@ -55,4 +55,22 @@ TEST(Tty, ModeChangesOnAVanishedTerminalFail) {
   close(slave);
 }
 
+// A terminal that is not this process's controlling terminal refuses to
+// change its foreground group: the calls say so rather than going on as if
+// the launcher were in the foreground.
+TEST(Tty, AForegroundTheTerminalRefusesIsReported) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  TTty tty(slave);
+  errno = 0;
+  EXPECT_FALSE(TTty::SetForegroundGroup(getpgrp()));
+  EXPECT_EQ(errno, ENOTTY);
+  errno = 0;
+  EXPECT_FALSE(TTty::TakeForeground());
+  EXPECT_EQ(errno, ENOTTY);
+  close(master);
+  close(slave);
+}
+
 }  // namespace
