@@ -5,7 +5,9 @@
 # the start-up wait to the first page, and to the whole list (Ctrl+PgDn
 # shows the last title) on two cores and on all, against sort -u of the
 # title column; the resident memory with the whole list and its peak against
-# the floor (the distinct titles' bytes and 4 bytes each); the bytes of one
+# the floor (the distinct titles' bytes and 4 bytes each), both as the
+# launcher's growth over what it holds with a one-title catalogue (its
+# code, heap and terminal, which the floor leaves out); the bytes of one
 # Down; how soon a lone ESC closes the menu. Then a launch (Enter,
 # /bin/true, the list drawn again) against a bare posix_spawn and waitpid of
 # /bin/true in the same kind of pty.
@@ -20,6 +22,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 echo "cores: $(nproc)"
+
+# The launcher's own resident memory and peak, with a one-title catalogue.
+mkdir base
+printf 'G0000000   Only Title\r\n' > base/catalogue.txt
+printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$work/base/catalogue.txt" \
+  > base/config.ini
+base_rss=() base_peak=()
+for _ in 1 2 3 4 5; do
+  read -r _ _ _ r k _ < <("$figures" browse "$build/launcher" "$work/base" "Only Title" "Only Title")
+  base_rss+=("$r") base_peak+=("$k")
+done
+base_rss=$(median "${base_rss[@]}") base_peak=$(median "${base_peak[@]}")
+echo "one-title launcher: resident ${base_rss} KiB, peak ${base_peak} KiB"
 
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1000000 10000000)
@@ -57,10 +72,12 @@ for lines in "${sizes[@]}"; do
   r=$(ratio "$full2" "$sort")
   echo "  key to the whole list, two cores ${full2} us: ratio $r (limit $limit) $(verdict "$r" "$limit")"
   echo "  key to the whole list, all cores ${full} us: ratio $(ratio "$full" "$sort")"
-  r=$(ratio "$((rss * 1024))" "$floor")
-  echo "  resident memory with the whole list ${rss} KiB: $r of the floor (limit 1.15) $(verdict "$r" 1.15)"
-  r=$(ratio "$((peak * 1024))" "$floor")
-  echo "  peak memory ${peak} KiB: $r of the floor (limit 1.6) $(verdict "$r" 1.6)"
+  r=$(ratio "$(((rss - base_rss) * 1024))" "$floor")
+  echo "  resident memory with the whole list ${rss} KiB, $((rss - base_rss)) KiB over one title:" \
+       "$r of the floor (limit 1.15) $(verdict "$r" 1.15)"
+  r=$(ratio "$(((peak - base_peak) * 1024))" "$floor")
+  echo "  peak memory ${peak} KiB, $((peak - base_peak)) KiB over one title:" \
+       "$r of the floor (limit 1.6) $(verdict "$r" 1.6)"
   r=$(ratio "$down" 110)
   echo "  one Down inside the page ${down} bytes (limit 110) $(verdict "$r" 1)"
   r=$(ratio "$esc" 60000)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <limits>
@@ -212,11 +213,11 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
 }
 
 // The whole list of the first `end` bytes, on several threads in rounds:
-// the builder ready to hand it over, or null with `error` set.
+// the builder ready to hand it over, or null with `error` set. The sample
+// is used up.
 std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& plan,
-                                            std::uint64_t end,
-                                            const std::vector<std::string>& sample, TRetry retry,
-                                            int& error) {
+                                            std::uint64_t end, std::vector<std::string>& sample,
+                                            TRetry retry, int& error) {
   unsigned wanted = ThreadsFor(plan, end);
   TFirstError firstError;
   int splitError = 0;
@@ -228,10 +229,13 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   std::size_t ranges = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(end / std::max<std::uint64_t>(plan.RangeBytes, 1), 1, 1 << 16));
   auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted);
+  // Only the ranges needed it: its memory goes before the build's peak.
+  sample = std::vector<std::string>();
 
   struct TWorker {
     std::size_t Share = 0;
     std::optional<TShareReader> Reader;
+    std::size_t Phase = 0;  // the merges and the sort this worker has begun
   };
   std::vector<TWorker> workers(wanted);
   TRoundWork rounds;
@@ -254,15 +258,25 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     }
     return self.Share < shares.size();
   };
-  // A range is always merged and sorted by the same worker, so its memory
-  // comes from and goes back to that thread's heap.
-  rounds.Merge = [&](unsigned worker, unsigned count) {
-    for (std::size_t range = worker; range < builder->Ranges(); range += count)
-      builder->MergeRange(range);
+  // Ranges are handed out one at a time, so that a worker that falls behind
+  // (another job on its core) leaves the rest to the others: phase p of
+  // every worker takes the tickets p * Ranges() to (p + 1) * Ranges() - 1
+  // of one counter.
+  std::atomic<std::size_t> tickets{0};
+  auto eachRange = [&](unsigned worker, auto&& handle) {
+    std::size_t ranges = builder->Ranges();
+    std::size_t end = ++workers[worker].Phase * ranges;
+    for (std::size_t ticket = tickets.load(); ticket < end;)
+      if (tickets.compare_exchange_weak(ticket, ticket + 1)) {
+        handle(ticket - (end - ranges));
+        ticket = tickets.load();
+      }
   };
-  rounds.Finish = [&](unsigned worker, unsigned count) {
-    for (std::size_t range = worker; range < builder->Ranges(); range += count)
-      builder->SortRange(range);
+  rounds.Merge = [&](unsigned worker, unsigned) {
+    eachRange(worker, [&](std::size_t range) { builder->MergeRange(range); });
+  };
+  rounds.Finish = [&](unsigned worker, unsigned) {
+    eachRange(worker, [&](std::size_t range) { builder->SortRange(range); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();

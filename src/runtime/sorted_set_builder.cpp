@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <span>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -57,43 +60,107 @@ std::uint64_t HashBytes(std::string_view text) {
   return hash ^ (hash >> 32);
 }
 
+// A string of a range being sorted: its place, and the 8 bytes of it that
+// the sort is at, as a key.
+struct TKeyed {
+  std::uint64_t Key;
+  std::uint32_t Place;
+};
+
+// Puts strings in the order of their keys: a radix sort, a byte at a time
+// from the lowest, each pass one stream over a range that fits the cache;
+// bytes that all keys share take no pass. `scratch` holds as many.
+void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
+  std::size_t count = keyed.size();
+  std::uint32_t counts[8][256] = {};
+  for (const TKeyed& each : keyed)
+    for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte][(each.Key >> (8 * byte)) & 0xFF];
+  TKeyed* from = keyed.data();
+  TKeyed* to = scratch;
+  for (unsigned byte = 0; byte < 8; ++byte) {
+    std::uint32_t* starts = counts[byte];
+    if (starts[(from[0].Key >> (8 * byte)) & 0xFF] == count) continue;
+    std::uint32_t sum = 0;
+    for (unsigned digit = 0; digit < 256; ++digit) sum += std::exchange(starts[digit], sum);
+    for (std::size_t i = 0; i < count; ++i)
+      to[starts[(from[i].Key >> (8 * byte)) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keyed.data()) std::copy(from, from + count, keyed.data());
+}
+
+// Sorts distinct strings that agree before byte `depth`: by their 8 bytes
+// from there, then each run that ties on them from 8 bytes further on. In
+// a run, a string that ends within the 8 bytes is a prefix of every longer
+// one, so those come first, shortest first.
+void SortFrom(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth,
+              TKeyed* scratch) {
+  auto textOf = [text](const TKeyed& each) { return StoredText(text + each.Place); };
+  // Few strings are sorted sooner by comparing them.
+  if (keyed.size() < 32) {
+    std::sort(keyed.begin(), keyed.end(), [&](const TKeyed& a, const TKeyed& b) {
+      return LessFrom(textOf(a), textOf(b), depth);
+    });
+    return;
+  }
+  for (TKeyed& each : keyed) {
+    std::string_view whole = textOf(each);
+    each.Key = OrderKey(whole.substr(std::min(depth, whole.size())));
+  }
+  SortByKey(keyed, scratch);
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    auto end = std::find_if(run + 1, keyed.end(),
+                            [run](const TKeyed& each) { return each.Key != run->Key; });
+    if (end - run > 1) {
+      auto longer = std::partition(
+          run, end, [&](const TKeyed& each) { return textOf(each).size() <= depth + 8; });
+      std::sort(run, longer, [&](const TKeyed& a, const TKeyed& b) {
+        return textOf(a).size() < textOf(b).size();
+      });
+      SortFrom({longer, end}, text, depth + 8, scratch);
+    }
+    run = end;
+  }
+}
+
 }  // namespace
 
-// One key range's distinct strings, found again through an open-addressing
-// table of their indexes.
+// One key range's distinct strings, stored one after the other in one block
+// that grows, and found again through an open-addressing table of their
+// 4-byte places in it. Once sorted, the block is the range's part of the
+// whole order as it is: only the places are put in order.
 struct TSortedSetBuilder::TRange {
-  std::vector<const unsigned char*> Strings;
-  std::vector<std::uint32_t> Slots;  // 0 empty, else index + 1
+  std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
   unsigned SlotBits = 0;
-  TStoredStringPool Text;
-  // Once sorted: the strings in order, in blocks of the exact size, how many
-  // each block holds, and each string's place in its block.
-  std::vector<std::unique_ptr<unsigned char[]>> Sorted;
-  std::vector<std::size_t> Counts;
-  std::vector<std::uint32_t> Offsets;
+  std::size_t Count = 0;
+  TBytes Text;
+  std::size_t Used = 0, Capacity = 0;
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
 
+  // Filled to three quarters at most; the strings are read in the order
+  // stored, in one stream.
   void Grow() {
     SlotBits = SlotBits == 0 ? 10 : SlotBits + 1;
+    Slots = std::vector<std::uint32_t>();
     Slots.assign(std::size_t(1) << SlotBits, 0);
     std::size_t mask = Slots.size() - 1;
-    for (std::size_t i = 0; i < Strings.size(); ++i) {
-      std::size_t slot = Home(HashBytes(StoredText(Strings[i])));
+    for (std::size_t at = 0; at < Used; at += 1 + Text[at]) {
+      std::size_t slot = Home(HashBytes(StoredText(Text.get() + at)));
       while (Slots[slot] != 0) slot = (slot + 1) & mask;
-      Slots[slot] = static_cast<std::uint32_t>(i + 1);
+      Slots[slot] = static_cast<std::uint32_t>(at + 1);
     }
   }
 
   // Fetches the string that the hash's home slot names, ahead of Insert.
   void Prefetch(std::uint64_t hash) const {
     if (Slots.empty()) return;
-    if (std::uint32_t index = Slots[Home(hash)]) __builtin_prefetch(Strings[index - 1]);
+    if (std::uint32_t place = Slots[Home(hash)]) __builtin_prefetch(Text.get() + place - 1);
   }
 
-  // Brings the table, the string pointers and the strings into the cache in
-  // one sweep each, which the hardware streams: since the range's last merge
-  // every other range has been through the cache.
+  // Brings the table and the strings into the cache in one sweep each,
+  // which the hardware streams: since the range's last merge every other
+  // range has been through the cache.
   void Warm() const {
     // Volatile loads, which the compiler keeps although nothing uses them.
     auto sweep = [](const void* data, std::size_t size) {
@@ -101,25 +168,41 @@ struct TSortedSetBuilder::TRange {
         static_cast<void>(static_cast<const volatile unsigned char*>(data)[i]);
     };
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
-    sweep(Strings.data(), Strings.size() * sizeof Strings[0]);
-    for (const auto& block : Text.Blocks)
-      sweep(block.get(),
-            TStoredStringPool::BlockSize - (&block == &Text.Blocks.back() ? Text.Room : 0));
+    sweep(Text.get(), Used);
   }
 
   void Insert(std::string_view text, std::uint64_t hash) {
-    if ((Strings.size() + 1) * 2 > Slots.size()) Grow();
+    if ((Count + 1) * 4 > Slots.size() * 3) Grow();
     std::size_t mask = Slots.size() - 1;
     std::size_t slot = Home(hash);
     for (; Slots[slot] != 0; slot = (slot + 1) & mask)
-      if (Equal(Strings[Slots[slot] - 1], text)) return;
-    Strings.push_back(Text.Store(text));
-    Slots[slot] = static_cast<std::uint32_t>(Strings.size());
+      if (Equal(Text.get() + Slots[slot] - 1, text)) return;
+    if (Used + 1 + text.size() > Capacity) {
+      // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
+      // far as memory goes.
+      constexpr std::size_t Limit = 0xFFFFFFFF;
+      if (Used + 1 + text.size() > Limit) throw std::bad_alloc();
+      Capacity = std::min(Limit, std::max<std::size_t>(4096, 2 * (Used + 1 + text.size())));
+      ResizeBytes(Text, Capacity);
+    }
+    unsigned char* stored = Text.get() + Used;
+    stored[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(stored + 1, text.data(), text.size());
+    Slots[slot] = static_cast<std::uint32_t>(Used + 1);
+    Used += 1 + text.size();
+    ++Count;
   }
 };
 
 TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
                                      unsigned threads) {
+#if defined(__GLIBC__)
+  // The ranges' strings and the round buffers grow where they are: from
+  // 64 KiB on they are mapped on their own, which realloc grows by moving
+  // pages, and which leave no holes in the heap when they move or go.
+  // Without it the heap would keep a hole as large as each one it outgrew.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
   if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
   for (const std::string& text : sample)
     Prefix.resize(static_cast<std::size_t>(
@@ -169,11 +252,8 @@ std::size_t TSortedSetBuilder::RangeOf(std::string_view text) const {
 void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
   TBuffer& buffer = Buffers[thread * RangeSets.size() + RangeOf(text)];
   if (buffer.Size + 1 + text.size() > buffer.Capacity) {
-    std::size_t capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(capacity);
-    if (buffer.Size != 0) std::memcpy(bytes.get(), buffer.Bytes.get(), buffer.Size);
-    buffer.Bytes = std::move(bytes);
-    buffer.Capacity = capacity;
+    buffer.Capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
+    ResizeBytes(buffer.Bytes, buffer.Capacity);
   }
   unsigned char* at = buffer.Bytes.get() + buffer.Size;
   at[0] = static_cast<unsigned char>(text.size());
@@ -211,81 +291,67 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
 
 void TSortedSetBuilder::SortRange(std::size_t range) {
   TRange& set = *RangeSets[range];
-  set.Slots = std::vector<std::uint32_t>();
+  // The whole order is sized once, on the first range sorted: every
+  // range's count is final after the last merge, and the tables and round
+  // buffers are no longer needed, so they go first and the order takes
+  // their room.
+  std::call_once(OrderSized, [this] {
+    Buffers = std::vector<TBuffer>();
+    for (auto& each : RangeSets) each->Slots = std::vector<std::uint32_t>();
+    std::size_t total = 0;
+    RangeStarts.reserve(RangeSets.size());
+    for (const auto& each : RangeSets) {
+      RangeStarts.push_back(total);
+      total += each->Count;
+    }
+    Order = std::vector<std::uint32_t>(total);
+  });
+  const unsigned char* text = set.Text.get();
   // The strings of a range often share a beginning (a common title prefix):
-  // the 16 bytes after it, as two keys, decide nearly every comparison.
+  // the sort starts after it.
   std::size_t shared = 0;
-  if (!set.Strings.empty()) {
-    std::string_view first = StoredText(set.Strings.front());
+  if (set.Used != 0) {
+    std::string_view first = StoredText(text);
     shared = first.size();
-    for (const unsigned char* stored : set.Strings) {
-      std::string_view text = StoredText(stored);
-      std::size_t limit = std::min(shared, text.size());
+    for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
+      std::string_view each = StoredText(text + at);
+      std::size_t limit = std::min(shared, each.size());
       shared = static_cast<std::size_t>(
           std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(limit),
-                        text.begin())
+                        each.begin())
               .first -
           first.begin());
     }
   }
-  struct TKeyed {
-    std::uint64_t First, Second;
-    const unsigned char* Stored;
-  };
   std::vector<TKeyed> keyed;
-  keyed.reserve(set.Strings.size());
-  for (const unsigned char* stored : set.Strings) {
-    std::string_view rest = StoredText(stored).substr(shared);
-    keyed.push_back(
-        {OrderKey(rest), OrderKey(rest.substr(std::min<std::size_t>(8, rest.size()))), stored});
-  }
-  set.Strings = std::vector<const unsigned char*>();
-  std::sort(keyed.begin(), keyed.end(), [shared](const TKeyed& a, const TKeyed& b) {
-    if (a.First != b.First) return a.First < b.First;
-    if (a.Second != b.Second) return a.Second < b.Second;
-    return LessFrom(StoredText(a.Stored), StoredText(b.Stored), shared + 16);
-  });
-  // Blocks of the exact size, each at most a text block, in order: no room
-  // is left over, each fits where an earlier range's blocks were freed, and
-  // a 4-byte place stands for each string.
-  set.Offsets.reserve(keyed.size());
-  for (std::size_t first = 0; first < keyed.size();) {
-    std::size_t last = first, size = 0;
-    for (; last < keyed.size() && size + 1 + keyed[last].Stored[0] <= TStoredStringPool::BlockSize;
-         ++last)
-      size += 1 + keyed[last].Stored[0];
-    auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
-    set.Counts.push_back(last - first);
-    for (std::size_t at = 0; first < last; ++first) {
-      const unsigned char* stored = keyed[first].Stored;
-      std::memcpy(block.get() + at, stored, 1 + stored[0]);
-      set.Offsets.push_back(static_cast<std::uint32_t>(at));
-      at += 1 + stored[0];
-    }
-    set.Sorted.push_back(std::move(block));
-  }
-  set.Text = TStoredStringPool();
+  keyed.reserve(set.Count);
+  for (std::size_t at = 0; at < set.Used; at += 1 + text[at])
+    keyed.push_back({0, static_cast<std::uint32_t>(at)});
+  auto scratch = std::make_unique_for_overwrite<TKeyed[]>(keyed.size());
+  SortFrom(keyed, text, shared, scratch.get());
+  std::uint32_t* place = Order.data() + RangeStarts[range];
+  for (const TKeyed& each : keyed) *place++ = each.Place;
+  // The room left for growth goes back.
+  if (set.Used != 0) ResizeBytes(set.Text, set.Used);
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {
-  Buffers = std::vector<TBuffer>();
-  std::size_t total = 0;
-  for (const auto& set : RangeSets) total += set->Offsets.size();
-  std::vector<std::uint32_t> offsets;
-  offsets.reserve(total);
-  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  std::vector<TBytes> blocks;
   std::vector<std::size_t> counts;
   for (auto& set : RangeSets) {
-    offsets.insert(offsets.end(), set->Offsets.begin(), set->Offsets.end());
-    counts.insert(counts.end(), set->Counts.begin(), set->Counts.end());
-    for (auto& block : set->Sorted) blocks.push_back(std::move(block));
+    counts.push_back(set->Count);
+    blocks.push_back(std::move(set->Text));
     set.reset();
   }
   RangeSets = std::vector<std::unique_ptr<TRange>>();
+  // What the builder still holds goes before the pages are given back.
+  Boundaries = std::vector<std::uint64_t>();
+  FirstBoundary = std::vector<std::uint32_t>();
+  RangeStarts = std::vector<std::size_t>();
 #if defined(__GLIBC__)
   // The round buffers and tables came from several threads' heaps: give
   // their pages back, or the process would keep its peak size.
   malloc_trim(0);
 #endif
-  collection.FinishBuild(std::move(blocks), counts, std::move(offsets));
+  collection.FinishBuild(std::move(blocks), counts, std::move(Order));
 }

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/stored_string.h"
 #include "runtime/string_collection.h"
 
 /// Builds the sorted distinct strings of a large input on several threads.
@@ -34,8 +36,7 @@ class TSortedSetBuilder {
   /// while no range is being merged.
   void Add(unsigned thread, std::string_view text);
   /// Makes the strings added to one range since its last merge part of its
-  /// distinct strings; while no thread adds. Merging a range on the same
-  /// thread every time keeps its memory in one thread's heap.
+  /// distinct strings; while no thread adds, and by one thread at a time.
   void MergeRange(std::size_t range);
   /// Sorts one range after its last merge.
   void SortRange(std::size_t range);
@@ -45,7 +46,7 @@ class TSortedSetBuilder {
 
  private:
   struct TBuffer {
-    std::unique_ptr<unsigned char[]> Bytes;
+    TBytes Bytes;
     std::size_t Size = 0;
     std::size_t Capacity = 0;
   };
@@ -58,4 +59,9 @@ class TSortedSetBuilder {
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range
   std::vector<std::unique_ptr<TRange>> RangeSets;
+  // The whole order, as each string's place in its block, and where each
+  // range's part of it begins.
+  std::once_flag OrderSized;
+  std::vector<std::size_t> RangeStarts;
+  std::vector<std::uint32_t> Order;
 };

@@ -1,6 +1,14 @@
 #include "runtime/stored_string.h"
 
 #include <cstring>
+#include <new>
+
+void ResizeBytes(TBytes& bytes, std::size_t size) {
+  void* resized = std::realloc(bytes.get(), size == 0 ? 1 : size);
+  if (resized == nullptr) throw std::bad_alloc();
+  static_cast<void>(bytes.release());
+  bytes.reset(static_cast<unsigned char*>(resized));
+}
 
 const unsigned char* TStoredStringPool::Store(std::string_view text) {
   if (Room < 1 + text.size()) {

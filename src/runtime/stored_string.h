@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,16 @@
 inline std::string_view StoredText(const unsigned char* stored) {
   return {reinterpret_cast<const char*>(stored + 1), stored[0]};
 }
+
+/// Bytes from malloc, which can grow and shrink where they are.
+struct TFreeBytes {
+  void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+using TBytes = std::unique_ptr<unsigned char[], TFreeBytes>;
+
+/// Makes `bytes` `size` long, keeping what fits; throws std::bad_alloc when
+/// it cannot.
+void ResizeBytes(TBytes& bytes, std::size_t size);
 
 /// Stores strings of up to 255 bytes in blocks that never move, so a stored
 /// string stays valid as long as the pool; only the last block has room left.

@@ -83,7 +83,8 @@ void TStringCollection::Settle() const {
             all.end());
   std::size_t bytes = 0;
   for (const unsigned char* stored : all) bytes += 1 + stored[0];
-  auto block = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(bytes, 1));
+  TBytes block;
+  ResizeBytes(block, bytes);
   std::vector<std::uint32_t> offsets;
   offsets.reserve(all.size());
   std::size_t at = 0;
@@ -174,7 +175,7 @@ bool TStringCollection::RetryInBuild(int error) {
   return retry;
 }
 
-void TStringCollection::FinishBuild(std::vector<std::unique_ptr<unsigned char[]>> blocks,
+void TStringCollection::FinishBuild(std::vector<TBytes> blocks,
                                     const std::vector<std::size_t>& counts,
                                     std::vector<std::uint32_t> offsets) {
   std::lock_guard<std::mutex> hold(Lock);

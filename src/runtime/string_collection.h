@@ -79,8 +79,8 @@ class TStringCollection {
   /// Ends the build from any thread with the whole order, in parts: part k
   /// is blocks[k] and holds the next counts[k] strings of the order, each as
   /// a length byte and the bytes; offsets[i] is string i's place in its part.
-  void FinishBuild(std::vector<std::unique_ptr<unsigned char[]>> blocks,
-                   const std::vector<std::size_t>& counts, std::vector<std::uint32_t> offsets);
+  void FinishBuild(std::vector<TBytes> blocks, const std::vector<std::size_t>& counts,
+                   std::vector<std::uint32_t> offsets);
   /// Ends the build from any thread with an error: every wait for it ends
   /// the process with the fatal-error report of the error at `where`.
   void FailBuild(int error, const char* where);
@@ -115,7 +115,7 @@ class TStringCollection {
   mutable std::atomic<bool> NewReading{false};
 
   // The order; reads after inserts rebuild it (Settle), hence mutable.
-  mutable std::vector<std::unique_ptr<unsigned char[]>> Blocks;
+  mutable std::vector<TBytes> Blocks;
   mutable std::vector<TPart> Parts;
   mutable std::vector<std::uint32_t> Offsets;
   // Inserted since the last read, stored in blocks of their own.
