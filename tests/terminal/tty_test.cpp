@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -27,50 +28,54 @@ void WaitWithoutDescriptors(TTty& tty) {
   std::_Exit(gone ? 0 : 1);
 }
 
-TEST(Tty, FailedPollIsTheTerminalGoneNotATimeout) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  TTty tty(slave);
-  EXPECT_EXIT(WaitWithoutDescriptors(tty), ::testing::ExitedWithCode(0), "");
-  close(master);
-  close(slave);
+// A tty over a fresh pty that is not this process's controlling terminal.
+class TPtyTty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+    Tty.emplace(Slave);
+  }
+  void TearDown() override {
+    if (Master >= 0) close(Master);
+    if (Slave >= 0) close(Slave);
+  }
+  void HangUp() {
+    close(Master);
+    Master = -1;
+  }
+
+  int Master = -1;
+  int Slave = -1;
+  std::optional<TTty> Tty;
+};
+
+TEST_F(TPtyTty, FailedPollIsTheTerminalGoneNotATimeout) {
+  EXPECT_EXIT(WaitWithoutDescriptors(*Tty), ::testing::ExitedWithCode(0), "");
 }
 
 // A terminal that has gone refuses its modes: the mode changes say so,
 // with the error, rather than going on as if they had been made.
-TEST(Tty, ModeChangesOnAVanishedTerminalFail) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  TTty tty(slave);
+TEST_F(TPtyTty, ModeChangesOnAVanishedTerminalFail) {
   ASSERT_TRUE(TTty::Enter(true));
-  close(master);
+  HangUp();
   errno = 0;
   EXPECT_FALSE(TTty::Leave());
   EXPECT_EQ(errno, EIO);
   EXPECT_FALSE(TTty::Enter(true));
   EXPECT_EQ(errno, EIO);
   EXPECT_FALSE(TTty::Entered());
-  close(slave);
 }
 
 // A terminal that is not this process's controlling terminal refuses to
 // change its foreground group: the calls say so rather than going on as if
 // the launcher were in the foreground.
-TEST(Tty, AForegroundTheTerminalRefusesIsReported) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  TTty tty(slave);
+TEST_F(TPtyTty, AForegroundTheTerminalRefusesIsReported) {
   errno = 0;
   EXPECT_FALSE(TTty::SetForegroundGroup(getpgrp()));
   EXPECT_EQ(errno, ENOTTY);
   errno = 0;
   EXPECT_FALSE(TTty::TakeForeground());
   EXPECT_EQ(errno, ENOTTY);
-  close(master);
-  close(slave);
 }
 
 }  // namespace
