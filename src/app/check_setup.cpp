@@ -157,10 +157,7 @@ class TSetupCheck {
                 std::strerror(error) + "; the launcher would say it is not found.");
       return false;
     }
-    if (!ReadSettings(Settings)) {
-      Problem("config.ini: could not be opened a second time.");
-      return false;
-    }
+    ReadSettingsFrom(file, Settings);
     CheckLineEnds(name, name);
     return true;
   }
