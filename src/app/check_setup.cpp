@@ -197,7 +197,7 @@ class TSetupCheck {
     catalogue.Assign(name);
     if (int error = catalogue.Reset()) {
       Problem(shown + " (line 11 of config.ini): " + std::strerror(error) + " (looked for from " +
-              CurrentDirectory() + "); the launcher would say it is " + "not found.");
+              CurrentDirectory() + "); the launcher would say it is not found.");
       return "catalogue not read";
     }
     CheckLineEnds(name, shown);
