@@ -139,9 +139,9 @@ class TSetupCheck {
                     (ends.LoneLineFeeds == 1 ? " line end of LF alone, which reads"
                                              : " line ends of LF alone, which read") +
                     " as part of a line";
-      std::string file = name.empty() ? "FILE" : name;
+      std::string target = name.empty() ? "FILE" : name;
       Problem(shown + what + "; lines must end in CR or CR LF: convert it with " + ConvertCommand +
-              file + " (or unix2dos " + file + ").");
+              target + " (or unix2dos " + target + ").");
     }
   }
 
