@@ -139,9 +139,9 @@ class TSetupCheck {
                     (ends.LoneLineFeeds == 1 ? " line end of LF alone, which reads"
                                              : " line ends of LF alone, which read") +
                     " as part of a line";
-      std::string file = name.empty() ? "FILE" : name;
+      std::string target = name.empty() ? "FILE" : name;
       Problem(shown + what + "; lines must end in CR or CR LF: convert it with " + ConvertCommand +
-              file + " (or unix2dos " + file + ").");
+              target + " (or unix2dos " + target + ").");
     }
   }
 
@@ -157,10 +157,7 @@ class TSetupCheck {
                 std::strerror(error) + "; the launcher would say it is not found.");
       return false;
     }
-    if (!ReadSettings(Settings)) {
-      Problem("config.ini: could not be opened a second time.");
-      return false;
-    }
+    ReadSettingsFrom(file, Settings);
     CheckLineEnds(name, name);
     return true;
   }
@@ -200,7 +197,7 @@ class TSetupCheck {
     catalogue.Assign(name);
     if (int error = catalogue.Reset()) {
       Problem(shown + " (line 11 of config.ini): " + std::strerror(error) + " (looked for from " +
-              CurrentDirectory() + "); the launcher would say it is " + "not found.");
+              CurrentDirectory() + "); the launcher would say it is not found.");
       return "catalogue not read";
     }
     CheckLineEnds(name, shown);

@@ -41,10 +41,7 @@ int OpenSettingsFile(TTextFile& file, std::string& name) {
   return file.Reset();
 }
 
-bool ReadSettings(TLauncherSettings& settings) {
-  TTextFile file;
-  std::string name;
-  if (OpenSettingsFile(file, name) != 0) return false;
+void ReadSettingsFrom(TTextFile& file, TLauncherSettings& settings) {
   // Eight steps of one value line (even steps only) and one discarded line:
   // twelve reads in order, which land on lines 2, 5, 8 and 11.
   ShortString* values[] = {&settings.LaunchPrefix, &settings.ExecProgram, &settings.ExecArguments,
@@ -54,5 +51,12 @@ bool ReadSettings(TLauncherSettings& settings) {
     if (step % 2 == 0) file.ReadLn(*values[step / 2 - 1]);
     file.ReadLn(discarded);
   }
+}
+
+bool ReadSettings(TLauncherSettings& settings) {
+  TTextFile file;
+  std::string name;
+  if (OpenSettingsFile(file, name) != 0) return false;
+  ReadSettingsFrom(file, settings);
   return true;
 }

@@ -22,6 +22,10 @@ extern TLauncherSettings LauncherSettings;
 /// is the name opened or tried last.
 int OpenSettingsFile(TTextFile& file, std::string& name);
 
+/// Reads the values from a config.ini opened at its start: lines 2, 5, 8
+/// and 11, twelve lines read in order; a read error is fatal.
+void ReadSettingsFrom(TTextFile& file, TLauncherSettings& settings);
+
 /// Reads config.ini from the current directory (by its exact name, else by
 /// a case-insensitive match) into settings: lines 2, 5, 8 and 11 are the
 /// values, twelve lines are read in order and nothing after them. False,
