@@ -13,11 +13,11 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "failing_thread_starter.h"
 #include "line_model.h"
 #include "runtime/device_errors.h"
 #include "runtime/kept_stream.h"
@@ -274,11 +274,7 @@ TEST(TitleLoader, ThreadsThatCannotStartStillGiveTheWholeList) {
     SCOPED_TRACE(allowed);
     TLoadPlan plan = SmallPieces;
     auto started = std::make_shared<std::atomic<unsigned>>(0);
-    plan.StartThread = [started, allowed](std::function<void()> body) {
-      if (started->fetch_add(1) >= allowed)
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-      return StartQuietThread(std::move(body));
-    };
+    plan.StartThread = FailingAfter(allowed, started);
     TStringCollection titles;
     LoadCatalogueTitles(std::make_unique<TGatedFile>("games.cat"), plan, FirstPageLength, titles,
                         "test");
