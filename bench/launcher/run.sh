@@ -26,8 +26,7 @@ echo "cores: $(nproc)"
 # The launcher's own resident memory and peak, with a one-title catalogue.
 mkdir base
 printf 'G0000000   Only Title\r\n' > base/catalogue.txt
-printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$work/base/catalogue.txt" \
-  > base/config.ini
+write_config "$work/base"
 base_rss=() base_peak=()
 for _ in 1 2 3 4 5; do
   read -r _ _ _ r k _ < <("$figures" browse "$build/launcher" "$work/base" "Only Title" "Only Title")
