@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -28,8 +27,9 @@ class TKeptStream {
   const int Fd;
   bool Known = false;
   bool Regular = false;
-  off_t Start = 0;     // where a regular file stood
-  off_t Farthest = 0;  // a regular file's end of what has been read
+  bool Terminal = false;  // read without the watch, which reads the terminal itself
+  off_t Start = 0;        // where a regular file stood
+  off_t Farthest = 0;     // a regular file's end of what has been read
   std::vector<std::unique_ptr<char[]>> Chunks;
   std::size_t Size = 0;  // bytes kept
   bool AtEnd = false;
@@ -56,6 +56,7 @@ TKeptStreams& Streams() {
 void Classify(TKeptStream& stream) {
   if (stream.Known) return;
   stream.Known = true;
+  stream.Terminal = ::isatty(stream.Fd) != 0;
   struct stat status;
   if (stream.Fd != STDIN_FILENO || ::fstat(stream.Fd, &status) != 0 || !S_ISREG(status.st_mode))
     return;
@@ -102,13 +103,12 @@ std::size_t KeepByLineRules(TKeptStream& stream, char* bytes, std::size_t count)
 }
 
 // Reads more of the stream into the copy: false with errno set when the
-// read failed. A terminal is read without the watch, which reads the
-// terminal itself.
+// read failed.
 bool ReadMore(TKeptStream& stream) {
   if (stream.Size == stream.Chunks.size() * ChunkSize)
     stream.Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
   std::size_t used = stream.Size % ChunkSize;
-  if (!::isatty(stream.Fd)) WatchUntilReadable(stream.Fd);
+  if (!stream.Terminal) WatchUntilReadable(stream.Fd);
   char* room = stream.Chunks.back().get() + used;
   ssize_t count = ::read(stream.Fd, room, ChunkSize - used);
   if (count < 0) return false;

@@ -120,9 +120,7 @@ void TTextFile::Assign(std::string_view name) {
 int TTextFile::Reset() {
   Close();
   TOpenedFile opened;
-  if (Name[0] == '\0')
-    opened.Stream = &StandardInputStream();
-  else if (Streams == KeepStreams)
+  if (Name[0] == '\0' || Streams == KeepStreams)
     opened = OpenKeepingStreams(Name);
   else if (int fd = OpenForReading(Name); fd < 0)
     opened.Error = -fd;

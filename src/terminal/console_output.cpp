@@ -1,12 +1,10 @@
 #include "terminal/console_output.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "runtime/console.h"
 #include "terminal/control_sequences.h"
+#include "terminal/tty_write.h"
 
 namespace {
 
@@ -15,16 +13,7 @@ int OutputFd = -1;
 TTerminalKind Kind;
 
 bool WriteToOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(OutputFd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written == 0 || errno != EINTR) {
-      if (written == 0) errno = EIO;
-      return false;
-    }
-  }
-  return true;
+  return WriteFully(OutputFd, bytes);
 }
 
 // Collects output in a fixed buffer, sending it whenever it fills up; the

@@ -55,16 +55,12 @@ constexpr std::string_view TakeOver = Vt::Join<
     Vt::CursorKeysNormal, Vt::KeypadNumeric, Vt::FocusReportsOff, Vt::MouseModesOff,
     // Autowrap, mouse tracking and bracketed paste.
     Vt::AutowrapOn, Vt::MousePressesOn, Vt::MouseDragsOn, Vt::MouseSgrOn, Vt::BracketedPasteOn>;
-// Origin mode goes off with the first picture after a take-over: the switch
-// homes the cursor, which only the picture's own moves may do.
-constexpr std::string_view OriginOff = Vt::OriginModeOff;
 constexpr std::string_view ModesOff =
     Vt::Join<Vt::BracketedPasteOff, Vt::MouseSgrOff, Vt::MouseDragsOff, Vt::MousePressesOff>;
 // What a program started from the shell finds: the default colours, G0 and
 // G1 ASCII with G0 shifted in, a visible cursor.
 constexpr std::string_view ShellDefaults =
     Vt::Join<Vt::ResetAttributes, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::ShowCursor>;
-constexpr std::string_view HideCursor = Vt::HideCursor;
 
 // tcsetattr, again when a signal interrupts it (TCSADRAIN waits for the
 // output to drain).
@@ -147,9 +143,9 @@ bool TTty::Enter(bool hideCursor) {
   int queued = 0;
   CookedBytes = crToLf && ioctl(TtyFd, FIONREAD, &queued) == 0 ? queued : 0;
   // One write, built without allocating: it runs in the continue handler.
-  char bytes[TakeOver.size() + HideCursor.size()];
+  char bytes[TakeOver.size() + Vt::HideCursor.size()];
   std::size_t length = TakeOver.copy(bytes, sizeof bytes);
-  if (hideCursor) length += HideCursor.copy(bytes + length, sizeof bytes - length);
+  if (hideCursor) length += Vt::HideCursor.copy(bytes + length, sizeof bytes - length);
   WriteFully(TtyFd, std::string_view(bytes, length));
   OriginPending = 1;
   IsHandedOver = 0;
@@ -275,9 +271,11 @@ bool TTty::Write(std::string_view bytes) {
   if (bytes.empty()) return true;
   TStopSignalsHeld held;
   ConsoleWroteLast = 0;
+  // Origin mode goes off with the first picture after a take-over: the
+  // switch homes the cursor, which only the picture's own moves may do.
   if (OriginPending) {
     OriginPending = 0;
-    if (!WriteFully(Descriptor, OriginOff)) return false;
+    if (!WriteFully(Descriptor, Vt::OriginModeOff)) return false;
   }
   return WriteFully(Descriptor, bytes);
 }

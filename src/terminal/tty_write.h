@@ -9,6 +9,6 @@
 /// cooked mode, as when Ctrl+S is typed while a child hands the terminal
 /// back, and it would otherwise block the program for good. Once the end of
 /// the process is under way, a terminal that takes no output is waited for
-/// only until EndWritesDeadlineMs (false, errno EAGAIN). Only the tty calls
-/// it. Async-signal-safe.
+/// only until EndWritesDeadlineMs (false, errno EAGAIN). The tty's and the
+/// console's output. Async-signal-safe.
 bool WriteFully(int fd, std::string_view bytes);
