@@ -2,6 +2,12 @@
 # with its config.ini, a command's time, the median of five figures, a ratio,
 # and the verdict against a limit.
 
+# Writes DIR/config.ini, which names /bin/true and DIR/catalogue.txt.
+# Usage: write_config DIR
+write_config() {
+  printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$1/catalogue.txt" > "$1/config.ini"
+}
+
 # Writes catalogue.txt (LINES generated lines, default 1,000,000, of SHAPE,
 # default real: see generate_catalogue), titles.txt (its title column) and a
 # config.ini that names /bin/true and the catalogue into the current
@@ -10,7 +16,7 @@
 make_catalogue() {
   "$1/bench/catalogue/generate_catalogue" "${2:-1000000}" "${3:-real}" > catalogue.txt
   cut -c12- catalogue.txt > titles.txt
-  printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$PWD/catalogue.txt" > config.ini
+  write_config "$PWD"
   size=$(stat -c %s catalogue.txt)
 }
 

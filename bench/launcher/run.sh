@@ -26,8 +26,7 @@ echo "cores: $(nproc)"
 # The launcher's own resident memory and peak, with a one-title catalogue.
 mkdir base
 printf 'G0000000   Only Title\r\n' > base/catalogue.txt
-printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$work/base/catalogue.txt" \
-  > base/config.ini
+write_config "$work/base"
 base_rss=() base_peak=()
 for _ in 1 2 3 4 5; do
   read -r _ _ _ r k _ < <("$figures" browse "$build/launcher" "$work/base" "Only Title" "Only Title")
@@ -42,12 +41,13 @@ sizes=("$@")
 for shape in ${SHAPES:-real}; do
 for lines in "${sizes[@]}"; do
   make_catalogue "$build" "$lines" "$shape"
-  sorted() { LC_ALL=C sort -u --parallel=1 titles.txt | tr -d '\r'; }
+  # The distinct titles, sorted once for the titles looked for and the floor.
+  LC_ALL=C sort -u --parallel=1 titles.txt | tr -d '\r' > sorted.txt
   # The right column shows 37 bytes of a title.
-  page_title=$(sorted | sed -n 42p | cut -c1-37)
-  last_title=$(sorted | tail -1 | cut -c1-37)
+  page_title=$(sed -n 42p sorted.txt | cut -c1-37)
+  last_title=$(tail -1 sorted.txt | cut -c1-37)
 
-  floor=$(sorted | awk '{ bytes += length($0) } END { printf "%d\n", bytes + 4 * NR }')
+  floor=$(awk '{ bytes += length($0) } END { printf "%d\n", bytes + 4 * NR }' sorted.txt)
 
   page=() page2=() down=() full=() full2=() rss=() peak=() esc=() sort=()
   for _ in 1 2 3 4 5; do

@@ -13,11 +13,11 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "failing_thread_starter.h"
 #include "line_model.h"
 #include "runtime/device_errors.h"
 #include "runtime/kept_stream.h"
@@ -100,6 +100,10 @@ class TGatedFile : public TBytesAt {
   std::condition_variable Gate;
 };
 
+// Four threads reading 4 KiB blocks and merging every 4 KiB: a build of
+// many rounds even over a small catalogue.
+const TLoadPlan SmallPieces = {4, 4096, 1, 1 << 12, 1 << 12};
+
 struct TPlanCase {
   const char* Name;
   TLoadPlan Plan;
@@ -162,6 +166,15 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
   }
 }
 
+// games.cat given `text` in place, as an editor that keeps the file's inode
+// writes it.
+void RewriteInPlace(const std::string& text) {
+  int fd = open("games.cat", O_WRONLY | O_TRUNC | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+}
+
 std::vector<std::string> Page(const std::vector<std::string>& model) {
   return {model.begin(),
           model.begin() + static_cast<std::ptrdiff_t>(std::min(model.size(), FirstPageLength))};
@@ -191,17 +204,11 @@ TEST(TitleLoader, ACatalogueChangedBeforeTheListIsTakenIsReadAgain) {
     TGatedFile& gate = *file;
     gate.Held = !change.AfterTheBuild;
     TStringCollection titles;
-    LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles,
-                        "test");
+    LoadCatalogueTitles(std::move(file), SmallPieces, FirstPageLength, titles, "test");
     if (change.AfterTheBuild) {
       while (!titles.Complete()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // In place, as an editor that keeps the file's inode writes it.
-    int fd = open("games.cat", O_WRONLY | O_TRUNC | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, change.Now.data(), change.Now.size()),
-              static_cast<ssize_t>(change.Now.size()));
-    close(fd);
+    ASSERT_NO_FATAL_FAILURE(RewriteInPlace(change.Now));
     EXPECT_EQ(Entries(titles, FirstPageLength), Page(ModelTitles(before)));
     gate.Release();
     EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(change.Now));
@@ -238,14 +245,9 @@ TEST(TitleLoader, ANewReadingWakesTheReadingThreadWithItsFirstPage) {
     TGatedFile& gate = *file;
     gate.Held = true;
     TStringCollection titles;
-    LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles,
-                        "test");
+    LoadCatalogueTitles(std::move(file), SmallPieces, FirstPageLength, titles, "test");
     if (c.Rewritten) {
-      int fd = open("games.cat", O_WRONLY | O_TRUNC | O_CLOEXEC);
-      ASSERT_GE(fd, 0);
-      ASSERT_EQ(write(fd, rewritten.data(), rewritten.size()),
-                static_cast<ssize_t>(rewritten.size()));
-      close(fd);
+      ASSERT_NO_FATAL_FAILURE(RewriteInPlace(rewritten));
     }
     wakes = 0;
     gate.Release();
@@ -270,13 +272,9 @@ TEST(TitleLoader, ThreadsThatCannotStartStillGiveTheWholeList) {
   WriteFile("games.cat", catalogue);
   for (unsigned allowed : {0u, 1u, 2u, 5u}) {
     SCOPED_TRACE(allowed);
-    TLoadPlan plan{4, 4096, 1, 1 << 12, 1 << 12};
+    TLoadPlan plan = SmallPieces;
     auto started = std::make_shared<std::atomic<unsigned>>(0);
-    plan.StartThread = [started, allowed](std::function<void()> body) {
-      if (started->fetch_add(1) >= allowed)
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-      return StartQuietThread(std::move(body));
-    };
+    plan.StartThread = FailingAfter(allowed, started);
     TStringCollection titles;
     LoadCatalogueTitles(std::make_unique<TGatedFile>("games.cat"), plan, FirstPageLength, titles,
                         "test");
@@ -304,8 +302,7 @@ TEST(TitleLoader, ADeviceErrorInTheBuildIsAskedAboutWhenTheListIsWaitedFor) {
   file->FailWith = EIO;
   file->Failures = 2;
   TStringCollection titles;
-  LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles,
-                      "test");
+  LoadCatalogueTitles(std::move(file), SmallPieces, FirstPageLength, titles, "test");
   EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(catalogue));
   SetCriticalErrorHandler(nullptr);
   EXPECT_EQ(asked, (std::vector<int>{EIO, EIO}));
@@ -326,8 +323,7 @@ TEST(TitleLoaderDeathTest, AFailedReadInTheBuildIsFatalWhenTheListIsWaitedFor) {
           file->FailWith = error;
           file->Failures = 1;
           TStringCollection titles;
-          LoadCatalogueTitles(std::move(file), {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength,
-                              titles, "LoadTitles");
+          LoadCatalogueTitles(std::move(file), SmallPieces, FirstPageLength, titles, "LoadTitles");
           titles.Count();
         },
         testing::ExitedWithCode(error), "");
@@ -358,8 +354,8 @@ TEST(TitleLoader, AFifoIsReadOnceAsAStream) {
   TOpenedFile opened = OpenKeepingStreams("games.fifo");
   ASSERT_NE(opened.Stream, nullptr);
   TStringCollection titles;
-  LoadCatalogueTitles(std::make_unique<TKeptStreamBytesAt>(*opened.Stream),
-                      {4, 4096, 1, 1 << 12, 1 << 12}, FirstPageLength, titles, "test");
+  LoadCatalogueTitles(std::make_unique<TKeptStreamBytesAt>(*opened.Stream), SmallPieces,
+                      FirstPageLength, titles, "test");
   writer.join();
   std::vector<std::string> model = ModelTitles(catalogue);
   EXPECT_EQ(Entries(titles, FirstPageLength), Page(model));

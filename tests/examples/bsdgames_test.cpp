@@ -21,11 +21,8 @@ TEST_F(TBsdGames, TheExampleStartsARealBsdGamesProgram) {
   Pty->Send(keys);
   std::size_t before = Pty->Output().size();
   Pty->Send(KeyEnter);
-  auto shown = [&](const char* text) {
-    return Pty->WaitUntil([&] { return Pty->Output().find(text, before) != std::string::npos; });
-  };
-  EXPECT_TRUE(shown("The Moon is")) << Pty->Output().substr(before);
-  EXPECT_TRUE(shown("/usr/bin/env /usr/games/pom")) << Pty->Output().substr(before);
+  EXPECT_TRUE(WaitForOutput("The Moon is", before)) << Pty->Output().substr(before);
+  EXPECT_TRUE(WaitForOutput("/usr/bin/env /usr/games/pom", before)) << Pty->Output().substr(before);
   ASSERT_TRUE(WaitForList(before)) << Pty->ScreenText();
   ExitWithF10();
 }

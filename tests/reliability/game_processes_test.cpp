@@ -34,10 +34,6 @@ class TGameProcess : public TLauncherRun {
     ASSERT_NO_FATAL_FAILURE(StartRoughChild(index, how));
   }
 
-  bool WaitForOutput(const std::string& text, std::size_t after) {
-    return Pty->WaitUntil([&] { return Pty->Output().find(text, after) != std::string::npos; });
-  }
-
   // Typing a line ends the waiting game; the launcher then draws its list
   // again and has the terminal in its own modes.
   void EndGameAndExpectTheList(std::size_t after, const std::string& how) {

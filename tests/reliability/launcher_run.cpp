@@ -58,6 +58,10 @@ bool TLauncherRun::WaitForList(std::size_t after) {
   });
 }
 
+bool TLauncherRun::WaitForOutput(std::string_view text, std::size_t after) {
+  return Pty->WaitUntil([&] { return Pty->Output().find(text, after) != std::string::npos; });
+}
+
 bool TLauncherRun::WaitForOpenFile(pid_t pid, std::string_view name) {
   std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
   return Pty->WaitUntil([&] {
@@ -136,7 +140,5 @@ void TLauncherRun::StartRoughChild(int index, const std::string& how) {
   for (int i = 0; i < index; ++i) Pty->Send(KeyDown);
   Pty->Send(KeyEnter);
   // The screen may still show an earlier child's line.
-  std::string ready = "CHILD " + how + " READY";
-  ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Output().find(ready, start) != std::string::npos; }))
-      << Pty->ScreenText();
+  ASSERT_TRUE(WaitForOutput("CHILD " + how + " READY", start)) << Pty->ScreenText();
 }

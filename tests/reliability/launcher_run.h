@@ -35,6 +35,8 @@ class TLauncherRun : public ::testing::Test {
   /// Waits until the games window has been drawn again after output offset
   /// `after` and stands on the screen.
   bool WaitForList(std::size_t after);
+  /// Waits until the program has written `text` after output offset `after`.
+  bool WaitForOutput(std::string_view text, std::size_t after);
 
   /// Waits until process `pid` has a file called `name` open.
   bool WaitForOpenFile(pid_t pid, std::string_view name);

@@ -286,8 +286,7 @@ TEST_F(TPicture, GrowingFromATinyStartGivesTheFullPicture) {
     SCOPED_TRACE(std::to_string(start.Cols) + "x" + std::to_string(start.Rows));
     StartWith({}, false, start.Cols, start.Rows);
     // The first frame: the launcher has taken the tiny size.
-    ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Output().find("\x1b[0;") != std::string::npos; }))
-        << Pty->ScreenText();
+    ASSERT_TRUE(WaitForOutput("\x1b[0;", 0)) << Pty->ScreenText();
     if (start.BrowseFirst) {
       Pty->Send("x");
       ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(0, 1).Char == DoubleCorner; }))

@@ -56,11 +56,7 @@ class TRealGames : public TLauncherRun {
     Picture = Window();
     std::size_t before = Pty->Output().size();
     Pty->Send(KeyEnter);
-    ASSERT_TRUE(Pty->WaitUntil([&] {
-      return Pty->Output().find(game.Shows, before) != std::string::npos;
-    })) << game.Path
-        << "\n"
-        << Pty->ScreenText();
+    ASSERT_TRUE(WaitForOutput(game.Shows, before)) << game.Path << "\n" << Pty->ScreenText();
   }
 
   // Sends keys with a pause after each, as a player types them: a game
@@ -170,9 +166,7 @@ TEST_F(TRealGames, AGameStoppedUnderAShellLeavesTheShellItsLineBelowThePicture) 
   Type(Robots.Play);
   std::size_t before = Pty->Output().size();
   Pty->Send("\x1a");
-  ASSERT_TRUE(Pty->WaitUntil([&] {
-    return Pty->Output().find("JOB STOPPED", before) != std::string::npos;
-  })) << Pty->ScreenText();
+  ASSERT_TRUE(WaitForOutput("JOB STOPPED", before)) << Pty->ScreenText();
   ExpectShellLineBelowThePicture("JOB STOPPED", "stopped");
   // The job shell's fg takes a line; the stopped game's modes are still the
   // terminal's (no line editing), so the line ends in a plain LF.

@@ -6,21 +6,11 @@
 
 #include <atomic>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
-namespace {
+#include "failing_thread_starter.h"
 
-// A starter that starts `allowed` threads and then fails as a full process
-// table would.
-TThreadStarter FailingAfter(unsigned allowed) {
-  auto started = std::make_shared<std::atomic<unsigned>>(0);
-  return [started, allowed](std::function<void()> body) {
-    if (started->fetch_add(1) >= allowed)
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    return StartQuietThread(std::move(body));
-  };
-}
+namespace {
 
 // When threads fail to start, fewer workers share the work: every piece is
 // done once, and ready() hears how many workers there are.
