@@ -228,7 +228,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
   std::size_t ranges = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(end / std::max<std::uint64_t>(plan.RangeBytes, 1), 1, 1 << 16));
-  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted);
+  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted, end);
   // Only the ranges needed it: its memory goes before the build's peak.
   sample = std::vector<std::string>();
 
@@ -276,7 +276,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     eachRange(worker, [&](std::size_t range) { builder->MergeRange(range); });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
-    eachRange(worker, [&](std::size_t range) { builder->SortRange(range); });
+    eachRange(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "runtime/short_string.h"
+#include "runtime/string_words.h"
 
 /// The first 8 bytes of a string as a big-endian number, zeros past its end:
 /// a larger key means a larger string in byte order.
 inline std::uint64_t OrderKey(std::string_view text) {
-  std::uint64_t word = 0;
-  if (!text.empty()) std::memcpy(&word, text.data(), text.size() < 8 ? text.size() : 8);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
+  return __builtin_bswap64(LittleWord(text.data(), text.size()));
 }
 
 /// The smallest distinct strings offered, up to a fixed number of them, in

@@ -14,25 +14,11 @@
 #include "runtime/short_string.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/stored_string.h"
+#include "runtime/string_words.h"
 
 namespace {
 
 constexpr std::size_t MinBufferSize = 512;
-
-// A stored string equals a text: the length, then the bytes 8 at a time
-// (titles are short; a library call would cost more than the comparison).
-bool Equal(const unsigned char* stored, std::string_view text) {
-  if (stored[0] != text.size()) return false;
-  const unsigned char* bytes = stored + 1;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, bytes + i, 8);
-    std::memcpy(&b, text.data() + i, 8);
-    if (a != b) return false;
-  }
-  return std::memcmp(bytes + i, text.data() + i, text.size() - i) == 0;
-}
 
 // Byte order of two strings that agree before byte `from`: 8 bytes at a
 // time as big-endian keys, then the shorter first.
@@ -42,22 +28,6 @@ bool LessFrom(std::string_view a, std::string_view b, std::size_t from) {
     std::uint64_t keyA = OrderKey(a.substr(from)), keyB = OrderKey(b.substr(from));
     if (keyA != keyB) return keyA < keyB;
   }
-}
-
-std::uint64_t HashBytes(std::string_view text) {
-  constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = text.size() * Multiplier;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    hash = (hash ^ word) * Multiplier;
-    hash ^= hash >> 29;
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, text.data() + i, text.size() - i);
-  hash = (hash ^ tail) * Multiplier;
-  return hash ^ (hash >> 32);
 }
 
 // A string of a range being sorted: its place, and the 8 bytes of it that
@@ -89,23 +59,27 @@ void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
   if (from != keyed.data()) std::copy(from, from + count, keyed.data());
 }
 
-// Sorts distinct strings that agree before byte `depth`: by their 8 bytes
-// from there, then each run that ties on them from 8 bytes further on. In
-// a run, a string that ends within the 8 bytes is a prefix of every longer
-// one, so those come first, shortest first.
-void SortFrom(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth,
-              TKeyed* scratch) {
+// Sets each string's key to its 8 bytes from `depth`.
+void KeysAt(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth) {
+  for (TKeyed& each : keyed) {
+    std::string_view whole = StoredText(text + each.Place);
+    each.Key = OrderKey(whole.substr(std::min(depth, whole.size())));
+  }
+}
+
+// Sorts distinct strings that agree before byte `depth`, keyed by their 8
+// bytes from there: by those keys, then each run that ties on them from 8
+// bytes further on. In a run, a string that ends within the 8 bytes is a
+// prefix of every longer one, so those come first, shortest first.
+void SortKeyed(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth,
+               TKeyed* scratch) {
   auto textOf = [text](const TKeyed& each) { return StoredText(text + each.Place); };
   // Few strings are sorted sooner by comparing them.
   if (keyed.size() < 32) {
     std::sort(keyed.begin(), keyed.end(), [&](const TKeyed& a, const TKeyed& b) {
-      return LessFrom(textOf(a), textOf(b), depth);
+      return a.Key != b.Key ? a.Key < b.Key : LessFrom(textOf(a), textOf(b), depth + 8);
     });
     return;
-  }
-  for (TKeyed& each : keyed) {
-    std::string_view whole = textOf(each);
-    each.Key = OrderKey(whole.substr(std::min(depth, whole.size())));
   }
   SortByKey(keyed, scratch);
   for (auto run = keyed.begin(); run != keyed.end();) {
@@ -117,7 +91,8 @@ void SortFrom(std::span<TKeyed> keyed, const unsigned char* text, std::size_t de
       std::sort(run, longer, [&](const TKeyed& a, const TKeyed& b) {
         return textOf(a).size() < textOf(b).size();
       });
-      SortFrom({longer, end}, text, depth + 8, scratch);
+      KeysAt({longer, end}, text, depth + 8);
+      SortKeyed({longer, end}, text, depth + 8, scratch);
     }
     run = end;
   }
@@ -125,18 +100,29 @@ void SortFrom(std::span<TKeyed> keyed, const unsigned char* text, std::size_t de
 
 }  // namespace
 
+// What a thread sorts a range in, kept from range to range.
+struct TSortedSetBuilder::TSortScratch {
+  std::vector<TKeyed> Keyed, Spare;
+};
+
 // One key range's distinct strings, stored one after the other in one block
 // that grows, and found again through an open-addressing table of their
-// 4-byte places in it. Once sorted, the block is the range's part of the
-// whole order as it is: only the places are put in order.
+// 4-byte places in it, with a byte of each string's hash beside it, so
+// that a probe reads a string only when that byte matches. Once sorted, the
+// block is the range's part of the whole order as it is: only the places
+// are put in order.
 struct TSortedSetBuilder::TRange {
   std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
+  std::vector<std::uint8_t> Tags;    // the low byte of the string's hash
   unsigned SlotBits = 0;
   std::size_t Count = 0;
   TBytes Text;
   std::size_t Used = 0, Capacity = 0;
+  std::size_t Shared = 0;  // bytes with which every string begins as the first does
+  std::size_t FirstCapacity = 4096;
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
+  static std::uint8_t Tag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash); }
 
   // Filled to three quarters at most; the strings are read in the order
   // stored, in one stream.
@@ -144,23 +130,30 @@ struct TSortedSetBuilder::TRange {
     SlotBits = SlotBits == 0 ? 10 : SlotBits + 1;
     Slots = std::vector<std::uint32_t>();
     Slots.assign(std::size_t(1) << SlotBits, 0);
+    Tags = std::vector<std::uint8_t>();
+    Tags.resize(Slots.size());
     std::size_t mask = Slots.size() - 1;
     for (std::size_t at = 0; at < Used; at += 1 + Text[at]) {
-      std::size_t slot = Home(HashBytes(StoredText(Text.get() + at)));
+      std::uint64_t hash = HashBytes(StoredText(Text.get() + at));
+      std::size_t slot = Home(hash);
       while (Slots[slot] != 0) slot = (slot + 1) & mask;
       Slots[slot] = static_cast<std::uint32_t>(at + 1);
+      Tags[slot] = Tag(hash);
     }
   }
 
-  // Fetches the string that the hash's home slot names, ahead of Insert.
+  // Fetches the string that the hash's home slot names, ahead of Insert,
+  // when it may be the one looked for.
   void Prefetch(std::uint64_t hash) const {
     if (Slots.empty()) return;
-    if (std::uint32_t place = Slots[Home(hash)]) __builtin_prefetch(Text.get() + place - 1);
+    std::size_t home = Home(hash);
+    if (std::uint32_t place = Slots[home]; place != 0 && Tags[home] == Tag(hash))
+      __builtin_prefetch(Text.get() + place - 1);
   }
 
-  // Brings the table and the strings into the cache in one sweep each,
-  // which the hardware streams: since the range's last merge every other
-  // range has been through the cache.
+  // Brings the table into the cache in one sweep, which the hardware
+  // streams: since the range's last merge every other range has been
+  // through the cache.
   void Warm() const {
     // Volatile loads, which the compiler keeps although nothing uses them.
     auto sweep = [](const void* data, std::size_t size) {
@@ -168,34 +161,51 @@ struct TSortedSetBuilder::TRange {
         static_cast<void>(static_cast<const volatile unsigned char*>(data)[i]);
     };
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
-    sweep(Text.get(), Used);
+    sweep(Tags.data(), Tags.size());
   }
 
   void Insert(std::string_view text, std::uint64_t hash) {
     if ((Count + 1) * 4 > Slots.size() * 3) Grow();
     std::size_t mask = Slots.size() - 1;
     std::size_t slot = Home(hash);
-    for (; Slots[slot] != 0; slot = (slot + 1) & mask)
-      if (Equal(Text.get() + Slots[slot] - 1, text)) return;
+    std::uint8_t tag = Tag(hash);
+    for (; Slots[slot] != 0; slot = (slot + 1) & mask) {
+      const unsigned char* stored = Text.get() + Slots[slot] - 1;
+      if (Tags[slot] == tag && stored[0] == text.size() &&
+          SameBytes(reinterpret_cast<const char*>(stored + 1), text.data(), text.size()))
+        return;
+    }
     if (Used + 1 + text.size() > Capacity) {
       // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
       // far as memory goes.
       constexpr std::size_t Limit = 0xFFFFFFFF;
       if (Used + 1 + text.size() > Limit) throw std::bad_alloc();
-      Capacity = std::min(Limit, std::max<std::size_t>(4096, 2 * (Used + 1 + text.size())));
+      Capacity = std::min(Limit, std::max(FirstCapacity, 2 * (Used + 1 + text.size())));
       ResizeBytes(Text, Capacity);
+    }
+    if (Used == 0) {
+      Shared = text.size();
+    } else {
+      std::string_view first = StoredText(Text.get());
+      std::size_t limit = std::min(Shared, text.size());
+      Shared = static_cast<std::size_t>(
+          std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(limit),
+                        first.begin())
+              .first -
+          text.begin());
     }
     unsigned char* stored = Text.get() + Used;
     stored[0] = static_cast<unsigned char>(text.size());
     std::memcpy(stored + 1, text.data(), text.size());
     Slots[slot] = static_cast<std::uint32_t>(Used + 1);
+    Tags[slot] = tag;
     Used += 1 + text.size();
     ++Count;
   }
 };
 
 TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
-                                     unsigned threads) {
+                                     unsigned threads, std::uint64_t inputBytes) {
 #if defined(__GLIBC__)
   // The ranges' strings and the round buffers grow where they are: from
   // 64 KiB on they are mapped on their own, which realloc grows by moving
@@ -226,8 +236,16 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
     FirstBoundary[top] = static_cast<std::uint32_t>(at);
   }
   RangeSets.resize(Boundaries.size() + 1);
-  for (auto& range : RangeSets) range = std::make_unique<TRange>();
+  // A block as large as a range's share of the input rarely has to move
+  // as it grows; its pages are only taken once written.
+  std::size_t firstCapacity = static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(inputBytes / RangeSets.size(), 4096, 1 << 20));
+  for (auto& range : RangeSets) {
+    range = std::make_unique<TRange>();
+    range->FirstCapacity = firstCapacity;
+  }
   Buffers.resize(std::size_t(threads) * RangeSets.size());
+  SortScratch = std::make_unique<TSortScratch[]>(threads);
 }
 
 TSortedSetBuilder::~TSortedSetBuilder() = default;
@@ -289,7 +307,7 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
   for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at].Size = 0;
 }
 
-void TSortedSetBuilder::SortRange(std::size_t range) {
+void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   TRange& set = *RangeSets[range];
   // The whole order is sized once, on the first range sorted: every
   // range's count is final after the last merge, and the tables and round
@@ -297,7 +315,10 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
   // their room.
   std::call_once(OrderSized, [this] {
     Buffers = std::vector<TBuffer>();
-    for (auto& each : RangeSets) each->Slots = std::vector<std::uint32_t>();
+    for (auto& each : RangeSets) {
+      each->Slots = std::vector<std::uint32_t>();
+      each->Tags = std::vector<std::uint8_t>();
+    }
     std::size_t total = 0;
     RangeStarts.reserve(RangeSets.size());
     for (const auto& each : RangeSets) {
@@ -306,29 +327,22 @@ void TSortedSetBuilder::SortRange(std::size_t range) {
     }
     Order = std::vector<std::uint32_t>(total);
   });
+  // The strings are keyed from the beginning they all share, in one walk
+  // over the block that reads ahead of itself: the block has been out of
+  // the cache since the range's last merge.
   const unsigned char* text = set.Text.get();
-  // The strings of a range often share a beginning (a common title prefix):
-  // the sort starts after it.
-  std::size_t shared = 0;
-  if (set.Used != 0) {
-    std::string_view first = StoredText(text);
-    shared = first.size();
-    for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
-      std::string_view each = StoredText(text + at);
-      std::size_t limit = std::min(shared, each.size());
-      shared = static_cast<std::size_t>(
-          std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(limit),
-                        each.begin())
-              .first -
-          first.begin());
-    }
+  TSortScratch& scratch = SortScratch[thread];
+  scratch.Keyed.clear();
+  scratch.Keyed.reserve(set.Count);
+  for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
+    __builtin_prefetch(text + at + 512);
+    std::string_view whole = StoredText(text + at);
+    scratch.Keyed.push_back({OrderKey(whole.substr(std::min(set.Shared, whole.size()))),
+                             static_cast<std::uint32_t>(at)});
   }
-  std::vector<TKeyed> keyed;
-  keyed.reserve(set.Count);
-  for (std::size_t at = 0; at < set.Used; at += 1 + text[at])
-    keyed.push_back({0, static_cast<std::uint32_t>(at)});
-  auto scratch = std::make_unique_for_overwrite<TKeyed[]>(keyed.size());
-  SortFrom(keyed, text, shared, scratch.get());
+  if (scratch.Spare.size() < set.Count) scratch.Spare.resize(set.Count);
+  std::span<TKeyed> keyed = scratch.Keyed;
+  SortKeyed(keyed, text, set.Shared, scratch.Spare.data());
   std::uint32_t* place = Order.data() + RangeStarts[range];
   for (const TKeyed& each : keyed) *place++ = each.Place;
   // The room left for growth goes back.
@@ -344,6 +358,7 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
     set.reset();
   }
   RangeSets = std::vector<std::unique_ptr<TRange>>();
+  SortScratch.reset();
   // What the builder still holds goes before the pages are given back.
   Boundaries = std::vector<std::uint64_t>();
   FirstBoundary = std::vector<std::uint32_t>();

@@ -26,7 +26,10 @@
 /// After the last round each range is sorted and Finish hands the order over.
 class TSortedSetBuilder {
  public:
-  TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges, unsigned threads);
+  /// `inputBytes`, the size of what the strings are taken from, sizes each
+  /// range's first block.
+  TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges, unsigned threads,
+                    std::uint64_t inputBytes = 0);
   ~TSortedSetBuilder();
   TSortedSetBuilder(const TSortedSetBuilder&) = delete;
   TSortedSetBuilder& operator=(const TSortedSetBuilder&) = delete;
@@ -38,8 +41,8 @@ class TSortedSetBuilder {
   /// Makes the strings added to one range since its last merge part of its
   /// distinct strings; while no thread adds, and by one thread at a time.
   void MergeRange(std::size_t range);
-  /// Sorts one range after its last merge.
-  void SortRange(std::size_t range);
+  /// Sorts one range after its last merge, for thread `thread`.
+  void SortRange(unsigned thread, std::size_t range);
   /// Frees the round buffers and tables, and hands the whole order and the
   /// strings' storage to the collection, ending its build.
   void Finish(TStringCollection& collection);
@@ -51,6 +54,7 @@ class TSortedSetBuilder {
     std::size_t Capacity = 0;
   };
   struct TRange;
+  struct TSortScratch;
 
   std::size_t RangeOf(std::string_view text) const;
 
@@ -59,6 +63,7 @@ class TSortedSetBuilder {
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range
   std::vector<std::unique_ptr<TRange>> RangeSets;
+  std::unique_ptr<TSortScratch[]> SortScratch;  // by thread
   // The whole order, as each string's place in its block, and where each
   // range's part of it begins.
   std::once_flag OrderSized;

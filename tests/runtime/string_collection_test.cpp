@@ -113,7 +113,7 @@ TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
       if (i % 7000 == 6999 || i + 1 == texts.size())
         for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
     }
-    for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(range);
+    for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(0, range);
     TStringCollection titles;
     titles.BeginBuild({});
     builder.Finish(titles);
@@ -133,7 +133,7 @@ TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor)
     TSortedSetBuilder whole({}, 1, 1);
     for (const char* text : {"c", "a", "b", "a"}) whole.Add(0, text);
     whole.MergeRange(0);
-    whole.SortRange(0);
+    whole.SortRange(0, 0);
     whole.Finish(titles);
   });
   EXPECT_EQ(titles.Count(), 3u);
@@ -158,7 +158,7 @@ TEST(StringCollection, TheWaitForABuildRunsTheReadWatch) {
     TSortedSetBuilder whole({}, 1, 1);
     for (const char* text : {"b", "a"}) whole.Add(0, text);
     whole.MergeRange(0);
-    whole.SortRange(0);
+    whole.SortRange(0, 0);
     whole.Finish(*titles);
   };
   collection.BeginBuild({"a"});

@@ -55,7 +55,7 @@ TEST_F(ViewTest, TitlesStillComingActAsTheWholeListOnceNeeded) {
       TSortedSetBuilder whole({}, 1, 1);
       for (int i = 49; i >= 0; --i) whole.Add(0, Title(i));
       whole.MergeRange(0);
-      whole.SortRange(0);
+      whole.SortRange(0, 0);
       whole.Finish(titles);
     };
     std::vector<ShortString> page;

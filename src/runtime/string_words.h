@@ -1,0 +1,81 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// Short strings read a machine word at a time: loads of fixed size, which
+// the compiler makes single instructions, where a copy of a variable size
+// would be a library call.
+
+/// The 8 bytes at `bytes` as a number whose lowest byte is the first.
+inline std::uint64_t LittleWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+/// The first min(size, 8) bytes at `bytes` as a number whose lowest byte is
+/// the first, zeros past them. Reads no byte past `bytes + size`.
+inline std::uint64_t LittleWord(const char* bytes, std::size_t size) {
+  if (size >= 8) return LittleWord(bytes);
+  auto byte = [bytes](std::size_t at) {
+    return std::uint64_t(static_cast<unsigned char>(bytes[at])) << (8 * at);
+  };
+  if (size >= 4) {
+    // Two 4-byte loads that overlap cover 4 to 7 bytes.
+    std::uint32_t low, high;
+    std::memcpy(&low, bytes, 4);
+    std::memcpy(&high, bytes + size - 4, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      low = __builtin_bswap32(low);
+      high = __builtin_bswap32(high);
+    }
+    return std::uint64_t(low) | (std::uint64_t(high) << (8 * (size - 4)));
+  }
+  if (size == 0) return 0;
+  return byte(0) | byte(size / 2) | byte(size - 1);
+}
+
+/// Whether two strings of the same size hold the same bytes.
+inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  if (size < 8) return LittleWord(a, size) == LittleWord(b, size);
+  std::size_t i = 0;
+  for (; i + 8 < size; i += 8)
+    if (LittleWord(a + i) != LittleWord(b + i)) return false;
+  // The last 8 bytes, which may overlap the ones compared.
+  return LittleWord(a + size - 8) == LittleWord(b + size - 8);
+}
+
+/// A hash of a string for tables in memory: the bytes 16 at a time, each
+/// pair of words folded by one wide multiplication.
+inline std::uint64_t HashBytes(std::string_view text) {
+  constexpr std::uint64_t Odd0 = 0xA0761D6478BD642Full, Odd1 = 0xE7037ED1A0B428DBull;
+  auto fold = [](std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using TWide = unsigned __int128;
+    TWide product = TWide(a) * b;
+    return std::uint64_t(product) ^ std::uint64_t(product >> 64);
+#else
+    std::uint64_t product = (a ^ (a >> 32)) * (b | 1);
+    return product ^ (product >> 29);
+#endif
+  };
+  const char* bytes = text.data();
+  std::size_t size = text.size();
+  std::uint64_t state = Odd0 ^ size, first, last;
+  if (size <= 16) {
+    first = LittleWord(bytes, size);
+    last = size > 8 ? LittleWord(bytes + size - 8) : 0;
+  } else {
+    std::size_t i = 0;
+    for (; i + 16 < size; i += 16)
+      state = fold(LittleWord(bytes + i) ^ Odd1, LittleWord(bytes + i + 8) ^ state);
+    first = LittleWord(bytes + size - 16);
+    last = LittleWord(bytes + size - 8);
+  }
+  return fold(Odd1 ^ size, fold(first ^ Odd1, last ^ state));
+}
