@@ -334,8 +334,9 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   TSortScratch& scratch = SortScratch[thread];
   scratch.Keyed.clear();
   scratch.Keyed.reserve(set.Count);
+  const unsigned char* fetched = text;
   for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
-    __builtin_prefetch(text + at + 512);
+    for (; fetched < text + std::min(set.Used, at + 4096); fetched += 64) __builtin_prefetch(fetched);
     std::string_view whole = StoredText(text + at);
     scratch.Keyed.push_back({OrderKey(whole.substr(std::min(set.Shared, whole.size()))),
                              static_cast<std::uint32_t>(at)});
