@@ -18,6 +18,7 @@
 #include "catalogue/catalogue.h"
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
+#include "runtime/heap_settings.h"
 #include "runtime/line_splitter.h"
 #include "runtime/read_watch.h"
 #include "runtime/smallest_strings.h"
@@ -368,6 +369,7 @@ TLoadPlan MachinePlan() {
 
 void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
                          TStringCollection& titles, const char* where) {
+  SetHeapForLoads();
   source->NoteVersion();
   TFirstPass first(page);
   for (;;) {

@@ -206,13 +206,6 @@ struct TSortedSetBuilder::TRange {
 
 TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
                                      unsigned threads, std::uint64_t inputBytes) {
-#if defined(__GLIBC__)
-  // The ranges' strings and the round buffers grow where they are: from
-  // 64 KiB on they are mapped on their own, which realloc grows by moving
-  // pages, and which leave no holes in the heap when they move or go.
-  // Without it the heap would keep a hole as large as each one it outgrew.
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
   if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
   for (const std::string& text : sample)
     Prefix.resize(static_cast<std::size_t>(
