@@ -30,11 +30,12 @@ bool LessFrom(std::string_view a, std::string_view b, std::size_t from) {
   }
 }
 
-// A string of a range being sorted: its place, and the 8 bytes of it that
-// the sort is at, as a key.
+// A string of a range being sorted: the 8 bytes of it that the sort is at,
+// as a key, its place and its size.
 struct TKeyed {
   std::uint64_t Key;
   std::uint32_t Place;
+  std::uint32_t Size;
 };
 
 // Puts strings in the order of their keys: a radix sort, a byte at a time
@@ -87,10 +88,9 @@ void SortKeyed(std::span<TKeyed> keyed, const unsigned char* text, std::size_t d
                             [run](const TKeyed& each) { return each.Key != run->Key; });
     if (end - run > 1) {
       auto longer = std::partition(
-          run, end, [&](const TKeyed& each) { return textOf(each).size() <= depth + 8; });
-      std::sort(run, longer, [&](const TKeyed& a, const TKeyed& b) {
-        return textOf(a).size() < textOf(b).size();
-      });
+          run, end, [depth](const TKeyed& each) { return each.Size <= depth + 8; });
+      std::sort(run, longer,
+                [](const TKeyed& a, const TKeyed& b) { return a.Size < b.Size; });
       KeysAt({longer, end}, text, depth + 8);
       SortKeyed({longer, end}, text, depth + 8, scratch);
     }
@@ -332,7 +332,7 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
     for (; fetched < text + std::min(set.Used, at + 4096); fetched += 64) __builtin_prefetch(fetched);
     std::string_view whole = StoredText(text + at);
     scratch.Keyed.push_back({OrderKey(whole.substr(std::min(set.Shared, whole.size()))),
-                             static_cast<std::uint32_t>(at)});
+                             static_cast<std::uint32_t>(at), text[at]});
   }
   if (scratch.Spare.size() < set.Count) scratch.Spare.resize(set.Count);
   std::span<TKeyed> keyed = scratch.Keyed;
