@@ -186,13 +186,8 @@ struct TSortedSetBuilder::TRange {
     if (Used == 0) {
       Shared = text.size();
     } else {
-      std::string_view first = StoredText(Text.get());
-      std::size_t limit = std::min(Shared, text.size());
-      Shared = static_cast<std::size_t>(
-          std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(limit),
-                        first.begin())
-              .first -
-          text.begin());
+      Shared = CommonLength(text.data(), reinterpret_cast<const char*>(Text.get() + 1),
+                            std::min(Shared, text.size()));
     }
     unsigned char* stored = Text.get() + Used;
     stored[0] = static_cast<unsigned char>(text.size());
@@ -245,7 +240,7 @@ TSortedSetBuilder::~TSortedSetBuilder() = default;
 
 std::size_t TSortedSetBuilder::RangeOf(std::string_view text) const {
   // A string without the prefix sorts before or after all that have it.
-  if (!Prefix.empty() && !text.starts_with(Prefix))
+  if (text.size() < Prefix.size() || !SameBytes(text.data(), Prefix.data(), Prefix.size()))
     return text < std::string_view(Prefix) ? 0 : RangeSets.size() - 1;
   std::uint64_t key = OrderKey(text.substr(Prefix.size()));
   // The boundaries that share the key's top 16 bits, searched without

@@ -50,6 +50,18 @@ inline bool SameBytes(const char* a, const char* b, std::size_t size) {
   return LittleWord(a + size - 8) == LittleWord(b + size - 8);
 }
 
+/// How many bytes the first `size` bytes of two strings have in common
+/// from their start.
+inline std::size_t CommonLength(const char* a, const char* b, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8)
+    if (std::uint64_t differ = LittleWord(a + i) ^ LittleWord(b + i))
+      return i + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+  for (; i < size && a[i] == b[i]; ++i) {
+  }
+  return i;
+}
+
 /// A hash of a string for tables in memory: the bytes 16 at a time, each
 /// pair of words folded by one wide multiplication.
 inline std::uint64_t HashBytes(std::string_view text) {
