@@ -4,7 +4,7 @@
 # SHAPES (default "real"; see generate_catalogue): from the key that ends
 # the start-up wait to the first page, and to the whole list (Ctrl+PgDn
 # shows the last title) on two cores and on all, against sort -u of the
-# title column; the resident memory with the whole list and its peak against
+# title column on the same two cores; the resident memory with the whole list and its peak against
 # the floor (the distinct titles' bytes and 4 bytes each), both as the
 # launcher's growth over what it holds with a one-title catalogue (its
 # code, heap and terminal, which the floor leaves out); the bytes of one
@@ -56,7 +56,8 @@ for lines in "${sizes[@]}"; do
     read -r p _ f _ _ _ < <(taskset -c 0,1 "$figures" browse "$build/launcher" "$work" \
                               "$page_title" "$last_title")
     page2+=("$p") full2+=("$f")
-    sort+=("$(elapsed env LC_ALL=C sort -u --parallel=1 titles.txt)")
+    # On the same two cores, right after the launcher's run on them.
+    sort+=("$(elapsed taskset -c 0,1 env LC_ALL=C sort -u --parallel=1 titles.txt)")
   done
   page=$(median "${page[@]}") page2=$(median "${page2[@]}")
   down=$(median "${down[@]}") full=$(median "${full[@]}")
