@@ -44,8 +44,10 @@ struct TKeyed {
 void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
   std::size_t count = keyed.size();
   std::uint32_t counts[8][256] = {};
-  for (const TKeyed& each : keyed)
-    for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte][(each.Key >> (8 * byte)) & 0xFF];
+  // All eight counts of a key in one go, unrolled.
+  [&]<std::size_t... Byte>(std::index_sequence<Byte...>) {
+    for (const TKeyed& each : keyed) (++counts[Byte][(each.Key >> (8 * Byte)) & 0xFF], ...);
+  }(std::make_index_sequence<8>());
   TKeyed* from = keyed.data();
   TKeyed* to = scratch;
   for (unsigned byte = 0; byte < 8; ++byte) {
