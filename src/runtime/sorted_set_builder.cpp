@@ -226,10 +226,11 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
     FirstBoundary[top] = static_cast<std::uint32_t>(at);
   }
   RangeSets.resize(Boundaries.size() + 1);
-  // A block as large as a range's share of the input rarely has to move
-  // as it grows; its pages are only taken once written.
-  std::size_t firstCapacity = static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(inputBytes / RangeSets.size(), 4096, 1 << 20));
+  // A block a quarter larger than a range's share of the input rarely has
+  // to move as it grows; its pages are only taken once written.
+  std::uint64_t share = inputBytes / RangeSets.size();
+  std::size_t firstCapacity =
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(share + share / 4, 4096, 1 << 20));
   for (auto& range : RangeSets) {
     range = std::make_unique<TRange>();
     range->FirstCapacity = firstCapacity;

@@ -65,7 +65,8 @@ inline std::size_t CommonLength(const char* a, const char* b, std::size_t size) 
 /// A hash of a string for tables in memory: the bytes 16 at a time, each
 /// pair of words folded by one wide multiplication.
 inline std::uint64_t HashBytes(std::string_view text) {
-  constexpr std::uint64_t Odd0 = 0xA0761D6478BD642Full, Odd1 = 0xE7037ED1A0B428DBull;
+  constexpr std::uint64_t Odd0 = 0xA0761D6478BD642Full, Odd1 = 0xE7037ED1A0B428DBull,
+                          Odd2 = 0x8EBC6AF09C88C6E3ull;
   auto fold = [](std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
     __extension__ using TWide = unsigned __int128;
@@ -84,6 +85,15 @@ inline std::uint64_t HashBytes(std::string_view text) {
     last = size > 8 ? LittleWord(bytes + size - 8) : 0;
   } else {
     std::size_t i = 0;
+    if (size > 48) {
+      // Two chains of multiplications, which the processor runs side by side.
+      std::uint64_t other = state ^ Odd2;
+      for (; i + 48 < size; i += 32) {
+        state = fold(LittleWord(bytes + i) ^ Odd1, LittleWord(bytes + i + 8) ^ state);
+        other = fold(LittleWord(bytes + i + 16) ^ Odd2, LittleWord(bytes + i + 24) ^ other);
+      }
+      state ^= other;
+    }
     for (; i + 16 < size; i += 16)
       state = fold(LittleWord(bytes + i) ^ Odd1, LittleWord(bytes + i + 8) ^ state);
     first = LittleWord(bytes + size - 16);
