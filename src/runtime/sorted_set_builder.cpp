@@ -47,7 +47,8 @@ void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
   // All eight counts of a key in one go, unrolled.
   [&]<std::size_t... Byte>(std::index_sequence<Byte...>) {
     for (const TKeyed& each : keyed) (++counts[Byte][(each.Key >> (8 * Byte)) & 0xFF], ...);
-  }(std::make_index_sequence<8>());
+  }
+  (std::make_index_sequence<8>());
   TKeyed* from = keyed.data();
   TKeyed* to = scratch;
   for (unsigned byte = 0; byte < 8; ++byte) {
@@ -89,10 +90,9 @@ void SortKeyed(std::span<TKeyed> keyed, const unsigned char* text, std::size_t d
     auto end = std::find_if(run + 1, keyed.end(),
                             [run](const TKeyed& each) { return each.Key != run->Key; });
     if (end - run > 1) {
-      auto longer = std::partition(
-          run, end, [depth](const TKeyed& each) { return each.Size <= depth + 8; });
-      std::sort(run, longer,
-                [](const TKeyed& a, const TKeyed& b) { return a.Size < b.Size; });
+      auto longer =
+          std::partition(run, end, [depth](const TKeyed& each) { return each.Size <= depth + 8; });
+      std::sort(run, longer, [](const TKeyed& a, const TKeyed& b) { return a.Size < b.Size; });
       KeysAt({longer, end}, text, depth + 8);
       SortKeyed({longer, end}, text, depth + 8, scratch);
     }
@@ -327,7 +327,8 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   scratch.Keyed.reserve(set.Count);
   const unsigned char* fetched = text;
   for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
-    for (; fetched < text + std::min(set.Used, at + 4096); fetched += 64) __builtin_prefetch(fetched);
+    for (; fetched < text + std::min(set.Used, at + 4096); fetched += 64)
+      __builtin_prefetch(fetched);
     std::string_view whole = StoredText(text + at);
     scratch.Keyed.push_back({OrderKey(whole.substr(std::min(set.Shared, whole.size()))),
                              static_cast<std::uint32_t>(at), text[at]});

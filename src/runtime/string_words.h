@@ -57,8 +57,7 @@ inline std::size_t CommonLength(const char* a, const char* b, std::size_t size) 
   for (; i + 8 <= size; i += 8)
     if (std::uint64_t differ = LittleWord(a + i) ^ LittleWord(b + i))
       return i + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-  for (; i < size && a[i] == b[i]; ++i) {
-  }
+  for (; i < size && a[i] == b[i]; ++i) {}
   return i;
 }
 

@@ -32,7 +32,8 @@ TEST(StringWords, WordLoadsAgreeWithByteByByteAnswersAtEverySizeAndStart) {
         std::string other = copy;
         other[at] = static_cast<char>(other[at] ^ 0x01);
         EXPECT_FALSE(SameBytes(bytes, other.data(), size)) << "differs at " << at;
-        EXPECT_NE(HashBytes(std::string_view(bytes, size)), HashBytes(other)) << "differs at " << at;
+        EXPECT_NE(HashBytes(std::string_view(bytes, size)), HashBytes(other))
+            << "differs at " << at;
         EXPECT_EQ(CommonLength(bytes, other.data(), size), at);
       }
     }
