@@ -117,7 +117,8 @@ struct TSortedSetBuilder::TRange {
   std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
   std::vector<std::uint8_t> Tags;    // the low byte of the string's hash
   unsigned SlotBits = 0;
-  std::size_t Count = 0;
+  std::size_t Count = 0;    // distinct strings
+  std::size_t Offered = 0;  // strings inserted, repeats too
   TBytes Text;
   std::size_t Used = 0, Capacity = 0;
   std::size_t Shared = 0;  // bytes with which every string begins as the first does
@@ -155,8 +156,10 @@ struct TSortedSetBuilder::TRange {
 
   // Brings the table into the cache in one sweep, which the hardware
   // streams: since the range's last merge every other range has been
-  // through the cache.
-  void Warm() const {
+  // through the cache. The strings too, when the repeats expected in a
+  // merge of `bytes` bytes would fetch more of them at random than a sweep
+  // costs: a line fetched at random costs about sixteen streamed.
+  void Warm(std::size_t bytes) const {
     // Volatile loads, which the compiler keeps although nothing uses them.
     auto sweep = [](const void* data, std::size_t size) {
       for (std::size_t i = 0; i < size; i += 64)
@@ -164,9 +167,14 @@ struct TSortedSetBuilder::TRange {
     };
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
     sweep(Tags.data(), Tags.size());
+    if (Count == 0) return;
+    double repeats =
+        double(bytes) * double(Count) / double(Used) * double(Offered - Count) / double(Offered);
+    if (16 * repeats >= double(Used) / 64) sweep(Text.get(), Used);
   }
 
   void Insert(std::string_view text, std::uint64_t hash) {
+    ++Offered;
     if ((Count + 1) * 4 > Slots.size() * 3) Grow();
     std::size_t mask = Slots.size() - 1;
     std::size_t slot = Home(hash);
@@ -272,7 +280,10 @@ void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
 
 void TSortedSetBuilder::MergeRange(std::size_t range) {
   TRange& set = *RangeSets[range];
-  set.Warm();
+  std::size_t bytes = 0;
+  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size())
+    bytes += Buffers[at].Size;
+  set.Warm(bytes);
   // A string's possible equal is fetched a few strings before it is
   // compared, so that the fetches overlap.
   constexpr std::size_t Ahead = 8;
