@@ -262,7 +262,6 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     return true;
   };
   TRoundWork rounds;
-  rounds.Ready = [](unsigned) {};
   rounds.Step = [&](unsigned worker, unsigned) {
     TWorker& self = workers[worker];
     auto add = [&](std::string_view title) { builder->Add(worker, title); };
