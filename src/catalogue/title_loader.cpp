@@ -166,7 +166,9 @@ unsigned ThreadsFor(const TLoadPlan& plan, std::uint64_t size) {
       std::clamp<std::uint64_t>(bySize, 1, std::clamp(plan.Threads, 1u, MaxThreads)));
 }
 
-unsigned SharesFor(unsigned threads) { return threads == 1 ? 1 : threads * SharesPerThread; }
+unsigned SharesFor(unsigned threads) {
+  return threads == 1 ? 1 : threads * SharesPerThread;
+}
 
 struct TFirstPass {
   explicit TFirstPass(std::size_t page) : Page(page) {}
@@ -198,9 +200,8 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
   long long size = source.Size();
   unsigned count = size < 0 ? 1 : ThreadsFor(plan, static_cast<std::uint64_t>(size));
   TFirstPass whole(page);
-  std::vector<TShare> shares =
-      SplitShares(source, static_cast<std::uint64_t>(std::max(size, 0ll)), SharesFor(count),
-                  ToTheEnd, retry, whole.Error);
+  std::vector<TShare> shares = SplitShares(source, static_cast<std::uint64_t>(std::max(size, 0ll)),
+                                           SharesFor(count), ToTheEnd, retry, whole.Error);
   if (whole.Error != 0) return whole;
   std::vector<TFirstPass> parts(shares.size(), TFirstPass(page));
   std::atomic<std::size_t> next{0};
@@ -230,8 +231,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   unsigned wanted = ThreadsFor(plan, end);
   TFirstError firstError;
   int splitError = 0;
-  std::vector<TShare> shares =
-      SplitShares(source, end, SharesFor(wanted), end, retry, splitError);
+  std::vector<TShare> shares = SplitShares(source, end, SharesFor(wanted), end, retry, splitError);
   firstError.Report(splitError);
   // Few rounds, as each brings every range back into the cache; no fewer, as
   // the strings of a round are kept until it is merged.
