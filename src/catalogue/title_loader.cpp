@@ -31,10 +31,6 @@ constexpr unsigned MaxThreads = 15;
 constexpr std::uint64_t ToTheEnd = std::numeric_limits<std::uint64_t>::max();
 // The first titles of every block make the sample for the ranges.
 constexpr std::size_t SamplesPerBlock = 8;
-// Threads take shares one at a time from a few per thread, so that a
-// thread that falls behind (another job on its core) leaves the rest to
-// the others.
-constexpr unsigned SharesPerThread = 4;
 
 struct TShare {
   std::uint64_t From = 0;
@@ -166,10 +162,6 @@ unsigned ThreadsFor(const TLoadPlan& plan, std::uint64_t size) {
       std::clamp<std::uint64_t>(bySize, 1, std::clamp(plan.Threads, 1u, MaxThreads)));
 }
 
-unsigned SharesFor(unsigned threads) {
-  return threads == 1 ? 1 : threads * SharesPerThread;
-}
-
 struct TFirstPass {
   explicit TFirstPass(std::size_t page) : Page(page) {}
   TSmallestStrings Page;
@@ -201,14 +193,13 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
   unsigned count = size < 0 ? 1 : ThreadsFor(plan, static_cast<std::uint64_t>(size));
   TFirstPass whole(page);
   std::vector<TShare> shares = SplitShares(source, static_cast<std::uint64_t>(std::max(size, 0ll)),
-                                           SharesFor(count), ToTheEnd, retry, whole.Error);
+                                           count, ToTheEnd, retry, whole.Error);
   if (whole.Error != 0) return whole;
   std::vector<TFirstPass> parts(shares.size(), TFirstPass(page));
-  std::atomic<std::size_t> next{0};
   RunWorkers(
       count, [](unsigned) {},
-      [&](unsigned, unsigned) {
-        for (std::size_t i = next++; i < shares.size(); i = next++)
+      [&](unsigned worker, unsigned workers) {
+        for (std::size_t i = worker; i < shares.size(); i += workers)
           ReadFirstPassShare(source, shares[i], plan, retry, parts[i]);
       },
       plan.StartThread);
@@ -231,7 +222,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   unsigned wanted = ThreadsFor(plan, end);
   TFirstError firstError;
   int splitError = 0;
-  std::vector<TShare> shares = SplitShares(source, end, SharesFor(wanted), end, retry, splitError);
+  std::vector<TShare> shares = SplitShares(source, end, wanted, end, retry, splitError);
   firstError.Report(splitError);
   // Few rounds, as each brings every range back into the cache; no fewer, as
   // the strings of a round are kept until it is merged.
@@ -243,40 +234,30 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   sample = std::vector<std::string>();
 
   struct TWorker {
+    std::size_t Share = 0;
     std::optional<TShareReader> Reader;
-    std::uint64_t Rounds = 0;
     std::size_t Phase = 0;  // the merges and the sort this worker has begun
   };
   std::vector<TWorker> workers(wanted);
-  // Shares are taken one at a time, and the blocks of a round one at a time
-  // by whichever worker is ready: round r ends once r * roundBlocks blocks
-  // have been taken, so no round takes more than its own.
-  std::atomic<std::size_t> nextShare{0};
-  std::atomic<std::uint64_t> claimed{0};
-  std::uint64_t roundBlocks = std::max<std::uint64_t>(roundBytes / plan.BlockSize, 1);
-  auto claimBlock = [&](std::uint64_t roundEnd) {
-    std::uint64_t taken = claimed.load();
-    do
-      if (taken >= roundEnd) return false;
-    while (!claimed.compare_exchange_weak(taken, taken + 1));
-    return true;
-  };
   TRoundWork rounds;
-  rounds.Step = [&](unsigned worker, unsigned) {
+  rounds.Ready = [&](unsigned started) {
+    for (unsigned worker = 0; worker < started; ++worker) workers[worker].Share = worker;
+  };
+  rounds.Step = [&](unsigned worker, unsigned count) {
     TWorker& self = workers[worker];
     auto add = [&](std::string_view title) { builder->Add(worker, title); };
-    std::uint64_t roundEnd = ++self.Rounds * roundBlocks;
-    for (;;) {
-      if (!self.Reader) {
-        std::size_t share = nextShare++;
-        if (share >= shares.size()) return false;
-        self.Reader.emplace(source, shares[share], plan.BlockSize, retry);
-      }
-      if (!claimBlock(roundEnd)) return true;
-      if (self.Reader->Next(add)) continue;
+    std::uint64_t budget = roundBytes / count + 1;
+    while (self.Share < shares.size() && budget > 0) {
+      if (!self.Reader) self.Reader.emplace(source, shares[self.Share], plan.BlockSize, retry);
+      std::uint64_t before = self.Reader->Position;
+      bool more = self.Reader->Next(add);
+      budget -= std::min(budget, std::max<std::uint64_t>(self.Reader->Position - before, 1));
+      if (more) continue;
       firstError.Report(self.Reader->Error);
       self.Reader.reset();
+      self.Share += count;
     }
+    return self.Share < shares.size();
   };
   // Ranges are handed out one at a time, so that a worker that falls behind
   // (another job on its core) leaves the rest to the others: phase p of
