@@ -47,7 +47,7 @@ for lines in "${sizes[@]}"; do
   page_title=$(sed -n 42p sorted.txt | cut -c1-37)
   last_title=$(tail -1 sorted.txt | cut -c1-37)
 
-  floor=$(awk '{ bytes += length($0) } END { printf "%d\n", bytes + 4 * NR }' sorted.txt)
+  floor=$(awk '{ bytes += length($0) } END { printf "%.0f\n", bytes + 4 * NR }' sorted.txt)
 
   page=() page2=() down=() full=() full2=() rss=() peak=() esc=() sort=()
   for _ in 1 2 3 4 5; do
