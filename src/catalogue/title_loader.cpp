@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -205,7 +206,8 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
       plan.StartThread);
   for (TFirstPass& part : parts) {
     whole.Page.Absorb(part.Page);
-    whole.Sample.insert(whole.Sample.end(), part.Sample.begin(), part.Sample.end());
+    whole.Sample.insert(whole.Sample.end(), std::make_move_iterator(part.Sample.begin()),
+                        std::make_move_iterator(part.Sample.end()));
     whole.End = part.End;
     if (part.Error != 0) whole.Error = part.Error;
     if (part.Error != 0 || part.CtrlZ) break;

@@ -63,12 +63,14 @@ void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
   if (from != keyed.data()) std::copy(from, from + count, keyed.data());
 }
 
+// A string's 8 bytes from `depth` as a key, zeros past its end.
+std::uint64_t KeyAt(std::string_view text, std::size_t depth) {
+  return OrderKey(text.substr(std::min(depth, text.size())));
+}
+
 // Sets each string's key to its 8 bytes from `depth`.
 void KeysAt(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth) {
-  for (TKeyed& each : keyed) {
-    std::string_view whole = StoredText(text + each.Place);
-    each.Key = OrderKey(whole.substr(std::min(depth, whole.size())));
-  }
+  for (TKeyed& each : keyed) each.Key = KeyAt(StoredText(text + each.Place), depth);
 }
 
 // Sorts distinct strings that agree before byte `depth`, keyed by their 8
@@ -340,9 +342,8 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
     for (; fetched < text + std::min(set.Used, at + 4096); fetched += 64)
       __builtin_prefetch(fetched);
-    std::string_view whole = StoredText(text + at);
-    scratch.Keyed.push_back({OrderKey(whole.substr(std::min(set.Shared, whole.size()))),
-                             static_cast<std::uint32_t>(at), text[at]});
+    scratch.Keyed.push_back(
+        {KeyAt(StoredText(text + at), set.Shared), static_cast<std::uint32_t>(at), text[at]});
   }
   if (scratch.Spare.size() < set.Count) scratch.Spare.resize(set.Count);
   std::span<TKeyed> keyed = scratch.Keyed;
@@ -368,8 +369,8 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
   FirstBoundary = std::vector<std::uint32_t>();
   RangeStarts = std::vector<std::size_t>();
 #if defined(__GLIBC__)
-  // The round buffers and tables came from several threads' heaps: give
-  // their pages back, or the process would keep its peak size.
+  // The round buffers and tables are freed: give their pages back, or the
+  // process would keep its peak size.
   malloc_trim(0);
 #endif
   collection.FinishBuild(std::move(blocks), counts, std::move(Order));
