@@ -4,13 +4,13 @@
 # SHAPES (default "real"; see generate_catalogue): from the key that ends
 # the start-up wait to the first page, and to the whole list (Ctrl+PgDn
 # shows the last title) on two cores and on all, against sort -u of the
-# title column on the same two cores; the resident memory with the whole list and its peak against
-# the floor (the distinct titles' bytes and 4 bytes each), both as the
-# launcher's growth over what it holds with a one-title catalogue (its
-# code, heap and terminal, which the floor leaves out); the bytes of one
-# Down; how soon a lone ESC closes the menu. Then a launch (Enter,
-# /bin/true, the list drawn again) against a bare posix_spawn and waitpid of
-# /bin/true in the same kind of pty.
+# title column on the same two cores; the resident memory with the whole
+# list and its peak against the floor (the distinct titles' bytes and 4
+# bytes each), both as the launcher's growth over what it holds with a
+# one-title catalogue (its code, heap and terminal, which the floor leaves
+# out); the bytes of one Down; how soon a lone ESC closes the menu. Then a
+# launch (Enter, /bin/true, the list drawn again) against a bare posix_spawn
+# and waitpid of /bin/true in the same kind of pty.
 # Usage: [SHAPES="real distinct prefix8 prefix16 long"] bench/launcher/run.sh BUILD_DIR [LINES...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
