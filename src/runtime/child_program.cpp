@@ -13,15 +13,14 @@ extern char** environ;  // NOLINT(readability-redundant-declaration)
 namespace {
 
 constexpr std::size_t MaxPathLength = 79;
-constexpr std::size_t MaxTailLength = MaxCommandTailLength;
 
 TChildHandOver HandOver;
 
 // The command tail's words, each NUL-terminated in Text.
 struct TArguments {
   char Path[MaxPathLength + 1];
-  char Text[MaxTailLength + 1];
-  char* Argv[MaxTailLength / 2 + 3];
+  char Text[MaxCommandTailLength + 1];
+  char* Argv[MaxCommandTailLength / 2 + 3];
 };
 
 void SplitArguments(std::string_view program, std::string_view commandLine, TArguments& out) {
@@ -31,7 +30,7 @@ void SplitArguments(std::string_view program, std::string_view commandLine, TArg
   std::memcpy(out.Path, program.data(), program.size());
   out.Path[program.size()] = '\0';
 
-  commandLine = commandLine.substr(0, MaxTailLength);
+  commandLine = commandLine.substr(0, MaxCommandTailLength);
   std::size_t argc = 0;
   out.Argv[argc++] = out.Path;
   std::size_t used = 0;

@@ -18,13 +18,18 @@ constexpr int StopPollMs = 2;
 // The child being waited for, 0 when there is none; read by signal handlers.
 volatile sig_atomic_t WaitedChild = 0;
 
+// Looks at the child's next change and leaves it for a later wait to
+// collect; `options` adds to the ones every look uses.
+int PeekChange(pid_t child, siginfo_t& change, int options) {
+  change = {};
+  return waitid(P_PID, static_cast<id_t>(child), &change, WEXITED | WSTOPPED | WNOWAIT | options);
+}
+
 // A change of the child's state, left for a later wait to collect: false on
 // an error other than an interruption.
 bool NextChange(pid_t child, siginfo_t& change) {
   for (;;) {
-    change = {};
-    if (waitid(P_PID, static_cast<id_t>(child), &change, WEXITED | WSTOPPED | WNOWAIT) == 0)
-      return true;
+    if (PeekChange(child, change, 0) == 0) return true;
     if (errno != EINTR) return false;
   }
 }
@@ -100,9 +105,8 @@ void AwaitWaitedChildStop() {
   pid_t child = WaitedChild;
   if (child == 0) return;
   for (std::int64_t deadline = MonotonicMs() + StopWaitMs; MonotonicMs() < deadline;) {
-    siginfo_t change{};
-    int done =
-        waitid(P_PID, static_cast<id_t>(child), &change, WEXITED | WSTOPPED | WNOHANG | WNOWAIT);
+    siginfo_t change;
+    int done = PeekChange(child, change, WNOHANG);
     if (done == 0 && change.si_pid == child) return;
     if (done != 0 && errno != EINTR) return;
     PollOnClock(nullptr, 0, StopPollMs);

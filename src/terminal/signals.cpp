@@ -22,13 +22,19 @@ void Report(char what) {
   errno = saved;
 }
 
+// The stop and the continue, whose handlers hand the terminal back and take
+// it again.
+void AddStopSignals(sigset_t& signals) {
+  sigaddset(&signals, SIGTSTP);
+  sigaddset(&signals, SIGCONT);
+}
+
 // The signals whose handlers write to the terminal: while one runs, the
 // others wait, so that no hand-back or take-over goes into the middle of
 // another.
 sigset_t WritingSignals() {
   sigset_t signals = EndSignals();
-  sigaddset(&signals, SIGTSTP);
-  sigaddset(&signals, SIGCONT);
+  AddStopSignals(signals);
   return signals;
 }
 
@@ -129,8 +135,7 @@ void InstallSignalHandlers() {
 TStopSignalsHeld::TStopSignalsHeld() {
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGTSTP);
-  sigaddset(&stops, SIGCONT);
+  AddStopSignals(stops);
   pthread_sigmask(SIG_BLOCK, &stops, &Previous);
 }
 

@@ -171,7 +171,7 @@ bool TTty::HandOver() {
 }
 
 void TTty::RestoreModes() {
-  tcsetattr(TtyFd, TCSANOW, &Original);
+  SetModes(TCSANOW, Original);
 }
 
 pid_t TTty::ForegroundGroup() {
