@@ -14,13 +14,13 @@
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
 #include "launch/start_game.h"
+#include "runtime/bytes_at.h"
 #include "runtime/child_program.h"
 #include "runtime/kept_stream.h"
 #include "runtime/text_file.h"
 
 namespace {
 
-constexpr char CtrlZ = '\x1A';
 // Converts LF and CR LF line ends alike to CR LF.
 constexpr const char* ConvertCommand = "sed -i 's/\\r*$/\\r/' ";
 // Line numbers listed in one problem line before the rest is only counted.
@@ -66,12 +66,12 @@ struct TLineEnds {
 
 // Counts the CRs and the LFs that do not follow a CR, up to a Ctrl-Z: the
 // LFs that the line rules take as ordinary bytes.
-TLineEnds CountLineEnds(TByteSource& source) {
+TLineEnds CountLineEnds(TBytesAt& source) {
   TLineEnds ends;
   char buffer[TTextReader::BlockSize];
   char previous = '\0';
-  for (;;) {
-    long count = source.Read(buffer, sizeof buffer);
+  for (std::uint64_t offset = 0;;) {
+    long count = source.ReadAt(offset, buffer, sizeof buffer);
     if (count < 0) {
       ends.Error = errno;
       return ends;
@@ -79,11 +79,12 @@ TLineEnds CountLineEnds(TByteSource& source) {
     if (count == 0) return ends;
     for (long i = 0; i < count; ++i) {
       char byte = buffer[i];
-      if (byte == CtrlZ) return ends;
+      if (byte == TTextReader::CtrlZ) return ends;
       if (byte == '\r') ++ends.CarriageReturns;
       if (byte == '\n' && previous != '\r') ++ends.LoneLineFeeds;
       previous = byte;
     }
+    offset += static_cast<std::uint64_t>(count);
   }
 }
 
@@ -118,17 +119,7 @@ class TSetupCheck {
   void CheckLineEnds(const std::string& name, const std::string& shown) {
     TOpenedFile opened = OpenKeepingStreams(name.c_str());
     if (opened.Error != 0) return;
-    TFdSource file;
-    TKeptStreamSource kept;
-    TByteSource* source = &file;
-    if (opened.Stream != nullptr) {
-      kept.SetStream(opened.Stream);
-      source = &kept;
-    } else {
-      file.SetFd(opened.Fd);
-    }
-    TLineEnds ends = CountLineEnds(*source);
-    if (opened.Stream == nullptr) ::close(opened.Fd);
+    TLineEnds ends = CountLineEnds(*OpenedBytesAt(opened));
     if (ends.Error != 0) {
       Problem(shown + " cannot be read: " + std::strerror(ends.Error) + ".");
     } else if (ends.LoneLineFeeds != 0) {

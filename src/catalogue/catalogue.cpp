@@ -16,11 +16,7 @@ void LoadTitles() {
   // launch reads.
   TOpenedFile opened = OpenKeepingStreams(name.c_str());
   if (opened.Error != 0) FatalError(opened.Error, "LoadTitles");
-  std::unique_ptr<TBytesAt> source;
-  if (opened.Stream != nullptr)
-    source = std::make_unique<TKeptStreamBytesAt>(*opened.Stream);
-  else
-    source = std::make_unique<TFileBytesAt>(opened.Fd);
+  std::unique_ptr<TBytesAt> source = OpenedBytesAt(opened);
   // Built anew on every call; the program calls it once.
   delete GameTitles;
   GameTitles = new TStringCollection;

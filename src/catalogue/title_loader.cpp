@@ -241,10 +241,8 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     std::size_t Phase = 0;  // the merges and the sort this worker has begun
   };
   std::vector<TWorker> workers(wanted);
+  for (unsigned worker = 0; worker < wanted; ++worker) workers[worker].Share = worker;
   TRoundWork rounds;
-  rounds.Ready = [&](unsigned started) {
-    for (unsigned worker = 0; worker < started; ++worker) workers[worker].Share = worker;
-  };
   rounds.Step = [&](unsigned worker, unsigned count) {
     TWorker& self = workers[worker];
     auto add = [&](std::string_view title) { builder->Add(worker, title); };

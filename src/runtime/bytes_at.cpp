@@ -5,6 +5,11 @@
 
 #include "runtime/kept_stream.h"
 
+std::unique_ptr<TBytesAt> OpenedBytesAt(const TOpenedFile& opened) {
+  if (opened.Stream != nullptr) return std::make_unique<TKeptStreamBytesAt>(*opened.Stream);
+  return std::make_unique<TFileBytesAt>(opened.Fd);
+}
+
 TFileBytesAt::~TFileBytesAt() {
   ::close(Fd);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 /// Bytes read by their offset, so that several threads can read parts of one
 /// file at once.
@@ -58,3 +59,9 @@ class TKeptStreamBytesAt : public TBytesAt {
  private:
   TKeptStream& Stream;
 };
+
+struct TOpenedFile;
+
+/// The bytes of a file that OpenKeepingStreams opened without error: its
+/// kept stream, or its descriptor, which the result then owns.
+std::unique_ptr<TBytesAt> OpenedBytesAt(const TOpenedFile& opened);

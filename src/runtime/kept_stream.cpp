@@ -80,13 +80,12 @@ long ReadRegular(TKeptStream& stream, std::uint64_t offset, char* buffer, std::s
 // after a Ctrl-Z, which ends the stream. So an endless line (/dev/zero,
 // `yes`) costs no memory.
 std::size_t KeepByLineRules(TKeptStream& stream, char* bytes, std::size_t count) {
-  constexpr char CtrlZ = 0x1A;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     char byte = bytes[i];
     bool lineFeedOfLineEnd = stream.AfterCarriageReturn && byte == '\n';
     stream.AfterCarriageReturn = false;
-    if (byte == CtrlZ) {
+    if (byte == TTextReader::CtrlZ) {
       bytes[kept++] = byte;
       stream.AtEnd = true;
       break;

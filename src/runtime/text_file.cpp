@@ -12,10 +12,6 @@
 #include "runtime/kept_stream.h"
 #include "runtime/read_watch.h"
 
-namespace {
-constexpr char CtrlZ = 0x1A;
-}  // namespace
-
 long TFdSource::Read(char* buffer, std::size_t size) {
   WatchUntilReadable(Fd);
   return ::read(Fd, buffer, size);

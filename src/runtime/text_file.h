@@ -63,6 +63,7 @@ int OpenForReading(const char* name);
 class TTextReader {
  public:
   static constexpr std::size_t BlockSize = 64 * 1024;
+  static constexpr char CtrlZ = 0x1A;  // ends the input
 
   /// Starts reading a new source from its first byte.
   void Attach(TByteSource* source);
