@@ -167,6 +167,7 @@ struct TFirstPass {
   explicit TFirstPass(std::size_t page) : Page(page) {}
   TSmallestStrings Page;
   std::vector<std::string> Sample;
+  std::uint64_t Titles = 0;  // lines with a title, repeats too
   std::uint64_t End = 0;  // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
   bool CtrlZ = false;
@@ -178,6 +179,7 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
   std::size_t titles = 0;
   auto onTitle = [&](std::string_view title) {
     out.Page.Offer(title);
+    ++out.Titles;
     if (titles++ < SamplesPerBlock) out.Sample.emplace_back(title);
   };
   do titles = 0;
@@ -208,6 +210,7 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
     whole.Page.Absorb(part.Page);
     whole.Sample.insert(whole.Sample.end(), std::make_move_iterator(part.Sample.begin()),
                         std::make_move_iterator(part.Sample.end()));
+    whole.Titles += part.Titles;
     whole.End = part.End;
     if (part.Error != 0) whole.Error = part.Error;
     if (part.Error != 0 || part.CtrlZ) break;
@@ -215,12 +218,12 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
   return whole;
 }
 
-// The whole list of the first `end` bytes, on several threads in rounds:
-// the builder ready to hand it over, or null with `error` set. The sample
-// is used up.
+// The whole list of what the first pass read, on several threads in rounds:
+// the builder ready to hand it over, or null with `error` set. The first
+// pass's sample is used up.
 std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& plan,
-                                            std::uint64_t end, std::vector<std::string>& sample,
-                                            TRetry retry, int& error) {
+                                            TFirstPass& first, TRetry retry, int& error) {
+  std::uint64_t end = first.End;
   unsigned wanted = ThreadsFor(plan, end);
   TFirstError firstError;
   int splitError = 0;
@@ -229,11 +232,13 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // Few rounds, as each brings every range back into the cache; no fewer, as
   // the strings of a round are kept until it is merged.
   std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
-  std::size_t ranges = static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(end / std::max<std::uint64_t>(plan.RangeBytes, 1), 1, 1 << 16));
-  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted, end);
+  // A range's table fits the cache by the number of its titles, whatever
+  // their length.
+  std::size_t ranges = static_cast<std::size_t>(std::clamp<std::uint64_t>(
+      first.Titles / std::max<std::uint64_t>(plan.RangeTitles, 1), 1, 1 << 16));
+  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end);
   // Only the ranges needed it: its memory goes before the build's peak.
-  sample = std::vector<std::string>();
+  first.Sample = std::vector<std::string>();
 
   struct TWorker {
     std::size_t Share = 0;
@@ -339,7 +344,7 @@ class TTitleLoad : public TStringCollection::TBuildControl,
       }
       int error = 0;
       std::unique_ptr<TSortedSetBuilder> builder =
-          BuildAll(*Source, Plan, first->End, first->Sample, retry, error);
+          BuildAll(*Source, Plan, *first, retry, error);
       if (error != 0) return Titles.FailBuild(error, Where);
       if (Source->ChangedSinceNoted()) continue;
       return builder->Finish(Titles);

@@ -240,7 +240,7 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
   // to move as it grows; its pages are only taken once written.
   std::uint64_t share = inputBytes / RangeSets.size();
   std::size_t firstCapacity =
-      static_cast<std::size_t>(std::clamp<std::uint64_t>(share + share / 4, 4096, 1 << 20));
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(share + share / 4, 4096, 4 << 20));
   for (auto& range : RangeSets) {
     range = std::make_unique<TRange>();
     range->FirstCapacity = firstCapacity;
