@@ -109,18 +109,27 @@ struct TSortedSetBuilder::TSortScratch {
   std::vector<TKeyed> Keyed, Spare;
 };
 
-// One key range's distinct strings, stored one after the other in one block
-// that grows, and found again through an open-addressing table of their
-// 4-byte places in it, with a byte of each string's hash beside it, so
-// that a probe reads a string only when that byte matches. Once sorted, the
-// block is the range's part of the whole order as it is: only the places
-// are put in order.
+// One key range's strings, stored one after the other in one block that
+// grows. Strings already stored are found again through an open-addressing
+// table of their 4-byte places in the block, with a byte of each string's
+// hash beside it, so that a probe reads a string only when that byte
+// matches. Until repeats show, the table lists only a sample of the strings
+// (one hash in 16): a string outside it is stored without a probe, and a
+// repeat of it is dropped when the range is sorted. Once the sample shows
+// repeats among more than one string in 32, or sees too few strings, the
+// block is made distinct and every string goes through the table, so that
+// repeats cost memory for one round only. Once sorted, the block is the range's part of the whole order
+// as it is: only the places are put in order.
 struct TSortedSetBuilder::TRange {
   std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
   std::vector<std::uint8_t> Tags;    // the low byte of the string's hash
   unsigned SlotBits = 0;
-  std::size_t Count = 0;    // distinct strings
+  std::size_t Listed = 0;   // strings in the table
+  std::size_t Count = 0;    // strings stored: distinct once every string is listed
   std::size_t Offered = 0;  // strings inserted, repeats too
+  bool ListsAll = false;
+  std::size_t SampleOffered = 0, SampleRepeats = 0;
+  std::size_t Distinct = 0;  // strings in the range's part of the order, once sorted
   TBytes Text;
   std::size_t Used = 0, Capacity = 0;
   std::size_t Shared = 0;  // bytes with which every string begins as the first does
@@ -128,29 +137,100 @@ struct TSortedSetBuilder::TRange {
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
   static std::uint8_t Tag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash); }
+  static bool InSample(std::uint64_t hash) { return ((hash >> 8) & 15) == 0; }
+  bool Probed(std::uint64_t hash) const { return ListsAll || InSample(hash); }
 
-  // Filled to three quarters at most; the strings are read in the order
-  // stored, in one stream.
-  void Grow() {
-    SlotBits = SlotBits == 0 ? 10 : SlotBits + 1;
+  // An empty table of 2^bits slots.
+  void Clear(unsigned bits) {
+    SlotBits = bits;
     Slots = std::vector<std::uint32_t>();
     Slots.assign(std::size_t(1) << SlotBits, 0);
     Tags = std::vector<std::uint8_t>();
     Tags.resize(Slots.size());
+    Listed = 0;
+  }
+
+  // The slot of the stored string equal to `text`, or the empty slot where
+  // it goes; `found` says which.
+  std::size_t Probe(std::string_view text, std::uint64_t hash, bool& found) const {
     std::size_t mask = Slots.size() - 1;
-    for (std::size_t at = 0; at < Used; at += 1 + Text[at]) {
-      std::uint64_t hash = HashBytes(StoredText(Text.get() + at));
-      std::size_t slot = Home(hash);
-      while (Slots[slot] != 0) slot = (slot + 1) & mask;
-      Slots[slot] = static_cast<std::uint32_t>(at + 1);
-      Tags[slot] = Tag(hash);
+    std::size_t slot = Home(hash);
+    std::uint8_t tag = Tag(hash);
+    for (; Slots[slot] != 0; slot = (slot + 1) & mask) {
+      const unsigned char* stored = Text.get() + Slots[slot] - 1;
+      if (Tags[slot] == tag && stored[0] == text.size() &&
+          SameBytes(reinterpret_cast<const char*>(stored + 1), text.data(), text.size())) {
+        found = true;
+        return slot;
+      }
     }
+    found = false;
+    return slot;
+  }
+
+  void List(std::size_t slot, std::size_t place, std::uint64_t hash) {
+    Slots[slot] = static_cast<std::uint32_t>(place + 1);
+    Tags[slot] = Tag(hash);
+    ++Listed;
+  }
+
+  // Lists a string known to be absent from the table.
+  void ListNew(std::size_t place) {
+    std::uint64_t hash = HashBytes(StoredText(Text.get() + place));
+    std::size_t slot = Home(hash);
+    while (Slots[slot] != 0) slot = (slot + 1) & (Slots.size() - 1);
+    List(slot, place, hash);
+  }
+
+  // Filled to three quarters at most. A table of every string reads them
+  // in the order stored, in one stream; a sample's, only those it names.
+  void Grow() {
+    std::vector<std::uint32_t> old = std::move(Slots);
+    Clear(SlotBits == 0 ? 10 : SlotBits + 1);
+    if (ListsAll) {
+      for (std::size_t at = 0; at < Used; at += 1 + Text[at]) ListNew(at);
+    } else {
+      for (std::uint32_t place : old)
+        if (place != 0) ListNew(place - 1);
+    }
+  }
+
+  // Lists every string from now on: the block is made distinct, the
+  // repeats stored so far dropped and the strings after them moved up.
+  void ListAll() {
+    ListsAll = true;
+    unsigned bits = 10;
+    while ((std::size_t(1) << bits) * 3 < (Count + 1) * 4) ++bits;
+    Clear(bits);
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < Used;) {
+      std::size_t size = Text[at];
+      std::string_view text = StoredText(Text.get() + at);
+      std::uint64_t hash = HashBytes(text);
+      bool found = false;
+      std::size_t slot = Probe(text, hash, found);
+      if (!found) {
+        std::memmove(Text.get() + kept, Text.get() + at, 1 + size);
+        List(slot, kept, hash);
+        kept += 1 + size;
+      }
+      at += 1 + size;
+    }
+    Used = kept;
+    Count = Listed;
+  }
+
+  // Lists every string once the sample has seen too few of them: the
+  // strings outside it repeat. Its share is one in 16, within a few
+  // hundredths for ranges of thousands.
+  void CheckSample() {
+    if (!ListsAll && Offered > 20 * SampleOffered + 256) ListAll();
   }
 
   // Fetches the string that the hash's home slot names, ahead of Insert,
   // when it may be the one looked for.
   void Prefetch(std::uint64_t hash) const {
-    if (Slots.empty()) return;
+    if (Slots.empty() || !Probed(hash)) return;
     std::size_t home = Home(hash);
     if (std::uint32_t place = Slots[home]; place != 0 && Tags[home] == Tag(hash))
       __builtin_prefetch(Text.get() + place - 1);
@@ -158,9 +238,10 @@ struct TSortedSetBuilder::TRange {
 
   // Brings the table into the cache in one sweep, which the hardware
   // streams: since the range's last merge every other range has been
-  // through the cache. The strings too, when the repeats expected in a
-  // merge of `bytes` bytes would fetch more of them at random than a sweep
-  // costs: a line fetched at random costs about sixteen streamed.
+  // through the cache. The strings too, when the table lists them all and
+  // the repeats expected in a merge of `bytes` bytes would fetch more of
+  // them at random than a sweep costs: a line fetched at random costs about
+  // sixteen streamed.
   void Warm(std::size_t bytes) const {
     // Volatile loads, which the compiler keeps although nothing uses them.
     auto sweep = [](const void* data, std::size_t size) {
@@ -169,7 +250,7 @@ struct TSortedSetBuilder::TRange {
     };
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
     sweep(Tags.data(), Tags.size());
-    if (Count == 0) return;
+    if (!ListsAll || Count == 0) return;
     double repeats =
         double(bytes) * double(Count) / double(Used) * double(Offered - Count) / double(Offered);
     if (16 * repeats >= double(Used) / 64) sweep(Text.get(), Used);
@@ -177,16 +258,21 @@ struct TSortedSetBuilder::TRange {
 
   void Insert(std::string_view text, std::uint64_t hash) {
     ++Offered;
-    if ((Count + 1) * 4 > Slots.size() * 3) Grow();
-    std::size_t mask = Slots.size() - 1;
-    std::size_t slot = Home(hash);
-    std::uint8_t tag = Tag(hash);
-    for (; Slots[slot] != 0; slot = (slot + 1) & mask) {
-      const unsigned char* stored = Text.get() + Slots[slot] - 1;
-      if (Tags[slot] == tag && stored[0] == text.size() &&
-          SameBytes(reinterpret_cast<const char*>(stored + 1), text.data(), text.size()))
-        return;
+    if (!Probed(hash)) return Store(text);
+    if ((Listed + 1) * 4 > Slots.size() * 3) Grow();
+    bool found = false;
+    std::size_t slot = Probe(text, hash, found);
+    if (!ListsAll) {
+      ++SampleOffered;
+      if (found && ++SampleRepeats >= 2 && SampleRepeats * 32 > SampleOffered) ListAll();
     }
+    if (found) return;
+    List(slot, Used, hash);
+    Store(text);
+  }
+
+  // Appends a string to the block.
+  void Store(std::string_view text) {
     if (Used + 1 + text.size() > Capacity) {
       // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
       // far as memory goes.
@@ -204,8 +290,6 @@ struct TSortedSetBuilder::TRange {
     unsigned char* stored = Text.get() + Used;
     stored[0] = static_cast<unsigned char>(text.size());
     std::memcpy(stored + 1, text.data(), text.size());
-    Slots[slot] = static_cast<std::uint32_t>(Used + 1);
-    Tags[slot] = tag;
     Used += 1 + text.size();
     ++Count;
   }
@@ -308,6 +392,7 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
     }
   }
   for (; done != started; ++done) set.Insert(ring[done % Ahead].Text, ring[done % Ahead].Hash);
+  set.CheckSample();
   for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at].Size = 0;
 }
 
@@ -348,8 +433,20 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   if (scratch.Spare.size() < set.Count) scratch.Spare.resize(set.Count);
   std::span<TKeyed> keyed = scratch.Keyed;
   SortKeyed(keyed, text, set.Shared, scratch.Spare.data());
-  std::uint32_t* place = Order.data() + RangeStarts[range];
-  for (const TKeyed& each : keyed) *place++ = each.Place;
+  // Repeats that were stored end up next to each other with the same key
+  // and size; one of each is kept.
+  std::uint32_t* start = Order.data() + RangeStarts[range];
+  std::uint32_t* place = start;
+  const TKeyed* kept = nullptr;
+  for (const TKeyed& each : keyed) {
+    if (kept != nullptr && each.Key == kept->Key && each.Size == kept->Size &&
+        SameBytes(reinterpret_cast<const char*>(text + each.Place + 1),
+                  reinterpret_cast<const char*>(text + kept->Place + 1), each.Size))
+      continue;
+    *place++ = each.Place;
+    kept = &each;
+  }
+  set.Distinct = static_cast<std::size_t>(place - start);
   // The room left for growth goes back.
   if (set.Used != 0) ResizeBytes(set.Text, set.Used);
 }
@@ -357,11 +454,20 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
 void TSortedSetBuilder::Finish(TStringCollection& collection) {
   std::vector<TBytes> blocks;
   std::vector<std::size_t> counts;
-  for (auto& set : RangeSets) {
-    counts.push_back(set->Count);
-    blocks.push_back(std::move(set->Text));
-    set.reset();
+  // Each range's part of the order moves up over the places of the repeats
+  // dropped before it.
+  std::size_t ordered = 0;
+  for (std::size_t range = 0; range < RangeSets.size(); ++range) {
+    TRange& set = *RangeSets[range];
+    auto from = Order.begin() + static_cast<std::ptrdiff_t>(RangeStarts[range]);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(set.Distinct),
+              Order.begin() + static_cast<std::ptrdiff_t>(ordered));
+    ordered += set.Distinct;
+    counts.push_back(set.Distinct);
+    blocks.push_back(std::move(set.Text));
+    RangeSets[range].reset();
   }
+  Order.resize(ordered);
   RangeSets = std::vector<std::unique_ptr<TRange>>();
   SortScratch.reset();
   // What the builder still holds goes before the pages are given back.

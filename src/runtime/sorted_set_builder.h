@@ -21,9 +21,12 @@
 /// whole order.
 ///
 /// Work goes in rounds: every thread Adds into buffers of its own, then the
-/// ranges are merged (each by one thread) into their distinct strings, and
-/// the buffers are used again, so repeats cost memory for one round only.
-/// After the last round each range is sorted and Finish hands the order over.
+/// ranges are merged (each by one thread) into their strings, and the
+/// buffers are used again. A range looks up every string it is given once a
+/// sample shows it repeats, so that repeats cost memory for one round only;
+/// until then a rare repeat is stored again, and dropped when the range is
+/// sorted. After the last round each range is sorted and Finish hands the
+/// order over.
 class TSortedSetBuilder {
  public:
   /// `inputBytes`, the size of what the strings are taken from, sizes each
@@ -39,9 +42,10 @@ class TSortedSetBuilder {
   /// while no range is being merged.
   void Add(unsigned thread, std::string_view text);
   /// Makes the strings added to one range since its last merge part of its
-  /// distinct strings; while no thread adds, and by one thread at a time.
+  /// strings; while no thread adds, and by one thread at a time.
   void MergeRange(std::size_t range);
-  /// Sorts one range after its last merge, for thread `thread`.
+  /// Sorts one range after its last merge and drops its repeats, for thread
+  /// `thread`.
   void SortRange(unsigned thread, std::size_t range);
   /// Frees the round buffers and tables, and hands the whole order and the
   /// strings' storage to the collection, ending its build.

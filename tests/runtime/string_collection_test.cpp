@@ -73,6 +73,34 @@ TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
   EXPECT_EQ(StringsOf(titles), expected);
 }
 
+// The order the range builder gives for `texts`, added by three threads
+// in rounds of 7000 strings into 40 ranges, and how many ranges it made.
+struct TBuilt {
+  std::size_t Ranges;
+  std::vector<std::string> Strings;
+};
+TBuilt BuildInRounds(const std::vector<std::string>& sample,
+                     const std::vector<std::string>& texts) {
+  constexpr unsigned Threads = 3;
+  TSortedSetBuilder builder(sample, 40, Threads);
+  std::size_t ranges = builder.Ranges();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
+    if (i % 7000 == 6999 || i + 1 == texts.size())
+      for (std::size_t range = 0; range < ranges; ++range) builder.MergeRange(range);
+  }
+  for (std::size_t range = 0; range < ranges; ++range) builder.SortRange(0, range);
+  TStringCollection titles;
+  titles.BeginBuild({});
+  builder.Finish(titles);
+  return {ranges, StringsOf(titles)};
+}
+
+std::vector<std::string> Distinct(const std::vector<std::string>& texts) {
+  std::set<std::string> reference(texts.begin(), texts.end());
+  return {reference.begin(), reference.end()};
+}
+
 // Built by the range builder over rounds, with several threads' buffers and
 // many ranges, the order matches a reference set: long shared prefixes
 // (whole ranges of one key), NUL and high bytes, repeats across rounds. When
@@ -103,22 +131,40 @@ TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
          {std::string("A"), shared.substr(0, 10), shared.substr(0, 31) + '\x01',
           shared.substr(0, 31) + '\xFF', std::string("\xFF"), shared})
       texts.push_back(other);
-    constexpr unsigned Threads = 3;
-    TSortedSetBuilder builder(sample, 40, Threads);
-    EXPECT_GT(builder.Ranges(), 20u);
-    std::set<std::string> reference;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
-      reference.insert(texts[i]);
-      if (i % 7000 == 6999 || i + 1 == texts.size())
-        for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.MergeRange(range);
-    }
-    for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(0, range);
-    TStringCollection titles;
-    titles.BeginBuild({});
-    builder.Finish(titles);
-    EXPECT_EQ(StringsOf(titles), std::vector<std::string>(reference.begin(), reference.end()));
+    TBuilt built = BuildInRounds(sample, texts);
+    EXPECT_GT(built.Ranges, 20u);
+    EXPECT_EQ(built.Strings, Distinct(texts));
   }
+}
+
+// Strings repeated too seldom for a range to look up every string are
+// stored again, and the copies dropped when the range is sorted; strings
+// of one size that share long beginnings are all kept. One string repeated
+// thousands of times among them is kept once.
+TEST(StringCollection, TheRangeBuilderDropsRareRepeatsWhenSorting) {
+  std::mt19937 random(7);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 30000; ++i) texts.push_back("Game " + std::to_string(random() % 100000000));
+  std::vector<std::string> sample;
+  for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(texts[i]);
+  // Repeats in the same round as the first copy and in a later one.
+  for (std::size_t i = 0; i < 60; ++i) {
+    std::size_t original = i * 491;
+    if (i % 2 == 0) {
+      texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(original + 3), texts[original]);
+    } else {
+      texts.push_back(texts[original]);
+    }
+  }
+  TBuilt built = BuildInRounds(sample, texts);
+  EXPECT_EQ(built.Strings, Distinct(texts));
+  std::vector<std::string> oneOften;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i % 4 == 0) oneOften.push_back("Game 5");
+    oneOften.push_back(texts[i]);
+  }
+  built = BuildInRounds(sample, oneOften);
+  EXPECT_EQ(built.Strings, Distinct(oneOften));
 }
 
 // During a build the first entries can be read at once; the rest, and the
