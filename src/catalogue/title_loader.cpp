@@ -168,7 +168,7 @@ struct TFirstPass {
   TSmallestStrings Page;
   std::vector<std::string> Sample;
   std::uint64_t Titles = 0;  // lines with a title, repeats too
-  std::uint64_t End = 0;  // where the input ends: its physical end or a Ctrl-Z
+  std::uint64_t End = 0;     // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
   bool CtrlZ = false;
 };
@@ -343,8 +343,7 @@ class TTitleLoad : public TStringCollection::TBuildControl,
         Titles.ReplaceFirst(PageEntries(first->Page));
       }
       int error = 0;
-      std::unique_ptr<TSortedSetBuilder> builder =
-          BuildAll(*Source, Plan, *first, retry, error);
+      std::unique_ptr<TSortedSetBuilder> builder = BuildAll(*Source, Plan, *first, retry, error);
       if (error != 0) return Titles.FailBuild(error, Where);
       if (Source->ChangedSinceNoted()) continue;
       return builder->Finish(Titles);

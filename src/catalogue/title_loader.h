@@ -11,12 +11,12 @@
 /// How a catalogue is read: the defaults suit the machine (MachinePlan);
 /// tests make the pieces small.
 struct TLoadPlan {
-  unsigned Threads = 1;                  // 1 to 15
-  std::size_t BlockSize = 64 * 1024;     // bytes per read
-  std::uint64_t MinShare = 1 << 20;      // no thread reads less of the file
-  std::uint64_t RoundBytes = 1 << 20;    // at least this much is read between two merges
-  unsigned Rounds = 24;                  // and at most this many merges are made
-  std::uint64_t RangeTitles = 10000;     // titles per key range
+  unsigned Threads = 1;                // 1 to 15
+  std::size_t BlockSize = 64 * 1024;   // bytes per read
+  std::uint64_t MinShare = 1 << 20;    // no thread reads less of the file
+  std::uint64_t RoundBytes = 1 << 20;  // at least this much is read between two merges
+  unsigned Rounds = 24;                // and at most this many merges are made
+  std::uint64_t RangeTitles = 10000;   // titles per key range
   TThreadStarter StartThread = StartQuietThread;
 };
 

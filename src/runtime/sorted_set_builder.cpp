@@ -73,10 +73,11 @@ void KeysAt(std::span<TKeyed> keyed, const unsigned char* text, std::size_t dept
   for (TKeyed& each : keyed) each.Key = KeyAt(StoredText(text + each.Place), depth);
 }
 
-// Sorts distinct strings that agree before byte `depth`, keyed by their 8
-// bytes from there: by those keys, then each run that ties on them from 8
-// bytes further on. In a run, a string that ends within the 8 bytes is a
-// prefix of every longer one, so those come first, shortest first.
+// Sorts strings that agree before byte `depth`, keyed by their 8 bytes
+// from there: by those keys, then each run that ties on them from 8 bytes
+// further on. In a run, a string that ends within the 8 bytes is a prefix
+// of every longer one, so those come first, shortest first; equal strings
+// end next to each other with the same key.
 void SortKeyed(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth,
                TKeyed* scratch) {
   auto textOf = [text](const TKeyed& each) { return StoredText(text + each.Place); };
@@ -118,8 +119,9 @@ struct TSortedSetBuilder::TSortScratch {
 // repeat of it is dropped when the range is sorted. Once the sample shows
 // repeats among more than one string in 32, or sees too few strings, the
 // block is made distinct and every string goes through the table, so that
-// repeats cost memory for one round only. Once sorted, the block is the range's part of the whole order
-// as it is: only the places are put in order.
+// repeats cost memory for one round only. Once sorted, the block is the
+// range's part of the whole order as it is: only the places are put in
+// order.
 struct TSortedSetBuilder::TRange {
   std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
   std::vector<std::uint8_t> Tags;    // the low byte of the string's hash
