@@ -100,9 +100,9 @@ class TGatedFile : public TBytesAt {
   std::condition_variable Gate;
 };
 
-// Four threads reading 4 KiB blocks and merging every 4 KiB: a build of
-// many rounds even over a small catalogue.
-const TLoadPlan SmallPieces = {4, 4096, 1, 1 << 12, 1 << 12};
+// Four threads reading 4 KiB blocks and merging every 4 KiB into ranges of
+// 64 titles: a build of many rounds and ranges even over a small catalogue.
+const TLoadPlan SmallPieces = {4, 4096, 1, 1 << 12, 1 << 12, 64};
 
 struct TPlanCase {
   const char* Name;
@@ -115,8 +115,8 @@ struct TPlanCase {
 TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
   const TPlanCase plans[] = {
       {"one thread, the machine's blocks", {1, 64 * 1024, 1, 2 << 20, 256 << 10}},
-      {"four threads, blocks of 7 bytes", {4, 7, 1, 50, 64}},
-      {"fifteen threads, blocks of 100 bytes", {15, 100, 1, 3000, 500}},
+      {"four threads, blocks of 7 bytes", {4, 7, 1, 50, 64, 16}},
+      {"fifteen threads, blocks of 100 bytes", {15, 100, 1, 3000, 500, 100}},
       {"more threads than lines' worth of bytes", {15, 4096, 1 << 20, 1 << 20, 1 << 20}},
   };
   TTempDir directory;
