@@ -236,8 +236,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // their length.
   std::size_t ranges = static_cast<std::size_t>(std::clamp<std::uint64_t>(
       first.Titles / std::max<std::uint64_t>(plan.RangeTitles, 1), 1, 1 << 16));
-  auto builder =
-      std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end, first.Titles);
+  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end);
   // Only the ranges needed it: its memory goes before the build's peak.
   first.Sample = std::vector<std::string>();
 

@@ -1,7 +1,5 @@
 #include "runtime/sorted_set_builder.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -134,14 +132,10 @@ struct TSortedSetBuilder::TRange {
   bool ListsAll = false;
   std::size_t SampleOffered = 0, SampleRepeats = 0;
   std::size_t Distinct = 0;  // strings in the range's part of the order, once sorted
-  // The strings lie from Begin to Used: a block that may take huge pages
-  // begins its strings just before its first 2 MiB boundary.
   TBytes Text;
-  std::size_t Begin = 0, Used = 0, Capacity = 0;
+  std::size_t Used = 0, Capacity = 0;
   std::size_t Shared = 0;  // bytes with which every string begins as the first does
   std::size_t FirstCapacity = 4096;
-  std::size_t Expected = 0;  // strings the range is expected to be offered, repeats too
-  std::size_t NextHuge = 0;  // the next 2 MiB boundary of the block still to be decided
 
   std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
   static std::uint8_t Tag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash); }
@@ -196,7 +190,7 @@ struct TSortedSetBuilder::TRange {
     std::vector<std::uint32_t> old = std::move(Slots);
     Clear(SlotBits == 0 ? 10 : SlotBits + 1);
     if (ListsAll) {
-      for (std::size_t at = Begin; at < Used; at += 1 + Text[at]) ListNew(at);
+      for (std::size_t at = 0; at < Used; at += 1 + Text[at]) ListNew(at);
     } else {
       for (std::uint32_t place : old)
         if (place != 0) ListNew(place - 1);
@@ -210,8 +204,8 @@ struct TSortedSetBuilder::TRange {
     unsigned bits = 10;
     while ((std::size_t(1) << bits) * 3 < (Count + 1) * 4) ++bits;
     Clear(bits);
-    std::size_t kept = Begin;
-    for (std::size_t at = Begin; at < Used;) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < Used;) {
       std::size_t size = Text[at];
       std::string_view text = StoredText(Text.get() + at);
       std::uint64_t hash = HashBytes(text);
@@ -259,10 +253,9 @@ struct TSortedSetBuilder::TRange {
     sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
     sweep(Tags.data(), Tags.size());
     if (!ListsAll || Count == 0) return;
-    double stored = double(Used - Begin);
     double repeats =
-        double(bytes) * double(Count) / stored * double(Offered - Count) / double(Offered);
-    if (16 * repeats >= stored / 64) sweep(Text.get() + Begin, Used - Begin);
+        double(bytes) * double(Count) / double(Used) * double(Offered - Count) / double(Offered);
+    if (16 * repeats >= double(Used) / 64) sweep(Text.get(), Used);
   }
 
   void Insert(std::string_view text, std::uint64_t hash) {
@@ -282,22 +275,18 @@ struct TSortedSetBuilder::TRange {
 
   // Appends a string to the block.
   void Store(std::string_view text) {
-    if (!Text) Allocate();
     if (Used + 1 + text.size() > Capacity) {
       // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
       // far as memory goes.
       constexpr std::size_t Limit = 0xFFFFFFFF;
       if (Used + 1 + text.size() > Limit) throw std::bad_alloc();
-      Capacity = std::min(Limit, 2 * (Used + 1 + text.size()));
+      Capacity = std::min(Limit, std::max(FirstCapacity, 2 * (Used + 1 + text.size())));
       ResizeBytes(Text, Capacity);
-      // Where the block moved to, its boundaries are others.
-      NextHuge = 0;
     }
-    if (NextHuge != 0 && Used + 1 + text.size() > NextHuge) DecideHuge();
-    if (Used == Begin) {
+    if (Used == 0) {
       Shared = text.size();
     } else {
-      Shared = CommonLength(text.data(), reinterpret_cast<const char*>(Text.get() + Begin + 1),
+      Shared = CommonLength(text.data(), reinterpret_cast<const char*>(Text.get() + 1),
                             std::min(Shared, text.size()));
     }
     unsigned char* stored = Text.get() + Used;
@@ -306,49 +295,10 @@ struct TSortedSetBuilder::TRange {
     Used += 1 + text.size();
     ++Count;
   }
-
-  // The first block. In one that will hold more than 2 MiB the strings
-  // begin 64 KiB before a 2 MiB boundary: by then the range has shown how
-  // many bytes it will hold, and whether the 2 MiB after the boundary will
-  // be filled, so that they can be one huge page, taken at one fault
-  // instead of 512. The bytes before the strings are only address space.
-  void Allocate() {
-    Capacity = FirstCapacity;
-#if defined(MADV_HUGEPAGE)
-    bool huge = Expected != 0 && FirstCapacity >= HugeLead + HugeBytes;
-    if (huge) Capacity += HugeBytes;
-#endif
-    ResizeBytes(Text, Capacity);
-#if defined(MADV_HUGEPAGE)
-    if (huge) {
-      auto at = reinterpret_cast<std::uintptr_t>(Text.get());
-      std::uintptr_t boundary = (at + HugeLead + HugeBytes - 1) & ~std::uintptr_t(HugeBytes - 1);
-      Used = Begin = static_cast<std::size_t>(boundary - HugeLead - at);
-      NextHuge = Begin + HugeLead;
-    }
-#endif
-  }
-
-  // Before the first string past NextHuge is stored: the 2 MiB from there
-  // are asked to be one huge page when, at the rate of bytes per string
-  // offered so far, the strings still expected fill them, then the same
-  // for the next 2 MiB.
-  void DecideHuge() {
-#if defined(MADV_HUGEPAGE)
-    double expected = double(Used - Begin) / double(Offered) * double(Expected);
-    if (Offered < Expected && NextHuge + HugeBytes <= Capacity &&
-        Begin + expected >= double(NextHuge + HugeBytes))
-      madvise(Text.get() + NextHuge, HugeBytes, MADV_HUGEPAGE);
-#endif
-    NextHuge += HugeBytes;
-  }
-
-  static constexpr std::size_t HugeBytes = 2 << 20, HugeLead = 64 << 10;
 };
 
 TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
-                                     unsigned threads, std::uint64_t inputBytes,
-                                     std::uint64_t inputStrings) {
+                                     unsigned threads, std::uint64_t inputBytes) {
   if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
   for (const std::string& text : sample)
     Prefix.resize(static_cast<std::size_t>(
@@ -380,7 +330,6 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
   for (auto& range : RangeSets) {
     range = std::make_unique<TRange>();
     range->FirstCapacity = firstCapacity;
-    range->Expected = static_cast<std::size_t>(inputStrings / RangeSets.size());
   }
   Buffers.resize(std::size_t(threads) * RangeSets.size());
   SortScratch = std::make_unique<TSortScratch[]>(threads);
@@ -476,8 +425,8 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   TSortScratch& scratch = SortScratch[thread];
   scratch.Keyed.clear();
   scratch.Keyed.reserve(set.Count);
-  const unsigned char* fetched = text + set.Begin;
-  for (std::size_t at = set.Begin; at < set.Used; at += 1 + text[at]) {
+  const unsigned char* fetched = text;
+  for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
     for (; fetched < text + std::min(set.Used, at + 4096); fetched += 64)
       __builtin_prefetch(fetched);
     scratch.Keyed.push_back(
@@ -501,7 +450,7 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   }
   set.Distinct = static_cast<std::size_t>(place - start);
   // The room left for growth goes back.
-  if (set.Text) ResizeBytes(set.Text, set.Used);
+  if (set.Used != 0) ResizeBytes(set.Text, set.Used);
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {

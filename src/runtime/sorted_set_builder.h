@@ -30,11 +30,9 @@
 class TSortedSetBuilder {
  public:
   /// `inputBytes`, the size of what the strings are taken from, sizes each
-  /// range's first block; with `inputStrings`, how many strings will be
-  /// added, repeats too, a large block can tell ahead which of its parts
-  /// it will fill.
+  /// range's first block.
   TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges, unsigned threads,
-                    std::uint64_t inputBytes = 0, std::uint64_t inputStrings = 0);
+                    std::uint64_t inputBytes = 0);
   ~TSortedSetBuilder();
   TSortedSetBuilder(const TSortedSetBuilder&) = delete;
   TSortedSetBuilder& operator=(const TSortedSetBuilder&) = delete;

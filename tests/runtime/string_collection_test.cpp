@@ -73,22 +73,16 @@ TEST(StringCollection, MatchesAReferenceSetOverRandomInsertsAndReads) {
   EXPECT_EQ(StringsOf(titles), expected);
 }
 
-// How many ranges a builder is asked for, and what it is told of its input.
-struct TBuilderSizes {
-  std::size_t Ranges = 40;
-  std::uint64_t InputBytes = 0, InputStrings = 0;
-};
-
 // The order the range builder gives for `texts`, added by three threads
-// in rounds of 7000 strings, and how many ranges it made.
+// in rounds of 7000 strings into 40 ranges, and how many ranges it made.
 struct TBuilt {
   std::size_t Ranges;
   std::vector<std::string> Strings;
 };
-TBuilt BuildInRounds(const std::vector<std::string>& sample, const std::vector<std::string>& texts,
-                     TBuilderSizes sizes = {}) {
+TBuilt BuildInRounds(const std::vector<std::string>& sample,
+                     const std::vector<std::string>& texts) {
   constexpr unsigned Threads = 3;
-  TSortedSetBuilder builder(sample, sizes.Ranges, Threads, sizes.InputBytes, sizes.InputStrings);
+  TSortedSetBuilder builder(sample, 40, Threads);
   std::size_t ranges = builder.Ranges();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
@@ -139,10 +133,6 @@ TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
       texts.push_back(other);
     TBuilt built = BuildInRounds(sample, texts);
     EXPECT_GT(built.Ranges, 20u);
-    EXPECT_EQ(built.Strings, Distinct(texts));
-    // Blocks told of a large input, which lay their strings out for huge
-    // pages.
-    built = BuildInRounds(sample, texts, {3, 3 << 22, 100 * texts.size()});
     EXPECT_EQ(built.Strings, Distinct(texts));
   }
 }
