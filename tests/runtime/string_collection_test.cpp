@@ -144,6 +144,7 @@ TEST(StringCollection, TheRangeBuilderMatchesAReferenceSet) {
 TEST(StringCollection, TheRangeBuilderDropsRareRepeatsWhenSorting) {
   std::mt19937 random(7);
   std::vector<std::string> texts;
+  texts.reserve(30000);
   for (int i = 0; i < 30000; ++i) texts.push_back("Game " + std::to_string(random() % 100000000));
   std::vector<std::string> sample;
   for (std::size_t i = 0; i < texts.size(); i += 97) sample.push_back(texts[i]);
@@ -159,6 +160,7 @@ TEST(StringCollection, TheRangeBuilderDropsRareRepeatsWhenSorting) {
   TBuilt built = BuildInRounds(sample, texts);
   EXPECT_EQ(built.Strings, Distinct(texts));
   std::vector<std::string> oneOften;
+  oneOften.reserve(texts.size() + texts.size() / 4 + 1);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i % 4 == 0) oneOften.push_back("Game 5");
     oneOften.push_back(texts[i]);
