@@ -141,6 +141,8 @@ struct TSortedSetBuilder::TRange {
   static std::uint8_t Tag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash); }
   static bool InSample(std::uint64_t hash) { return ((hash >> 8) & 15) == 0; }
   bool Probed(std::uint64_t hash) const { return ListsAll || InSample(hash); }
+  // A table is filled to three quarters at most.
+  static bool Holds(std::size_t slots, std::size_t strings) { return strings * 4 <= slots * 3; }
 
   // An empty table of 2^bits slots.
   void Clear(unsigned bits) {
@@ -184,8 +186,8 @@ struct TSortedSetBuilder::TRange {
     List(slot, place, hash);
   }
 
-  // Filled to three quarters at most. A table of every string reads them
-  // in the order stored, in one stream; a sample's, only those it names.
+  // Doubles the table. A table of every string reads them in the order
+  // stored, in one stream; a sample's, only those it names.
   void Grow() {
     std::vector<std::uint32_t> old = std::move(Slots);
     Clear(SlotBits == 0 ? 10 : SlotBits + 1);
@@ -202,7 +204,7 @@ struct TSortedSetBuilder::TRange {
   void ListAll() {
     ListsAll = true;
     unsigned bits = 10;
-    while ((std::size_t(1) << bits) * 3 < (Count + 1) * 4) ++bits;
+    while (!Holds(std::size_t(1) << bits, Count + 1)) ++bits;
     Clear(bits);
     std::size_t kept = 0;
     for (std::size_t at = 0; at < Used;) {
@@ -261,7 +263,7 @@ struct TSortedSetBuilder::TRange {
   void Insert(std::string_view text, std::uint64_t hash) {
     ++Offered;
     if (!Probed(hash)) return Store(text);
-    if ((Listed + 1) * 4 > Slots.size() * 3) Grow();
+    if (!Holds(Slots.size(), Listed + 1)) Grow();
     bool found = false;
     std::size_t slot = Probe(text, hash, found);
     if (!ListsAll) {
@@ -289,10 +291,7 @@ struct TSortedSetBuilder::TRange {
       Shared = CommonLength(text.data(), reinterpret_cast<const char*>(Text.get() + 1),
                             std::min(Shared, text.size()));
     }
-    unsigned char* stored = Text.get() + Used;
-    stored[0] = static_cast<unsigned char>(text.size());
-    std::memcpy(stored + 1, text.data(), text.size());
-    Used += 1 + text.size();
+    Used += WriteStored(Text.get() + Used, text);
     ++Count;
   }
 };
@@ -360,10 +359,7 @@ void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
     buffer.Capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
     ResizeBytes(buffer.Bytes, buffer.Capacity);
   }
-  unsigned char* at = buffer.Bytes.get() + buffer.Size;
-  at[0] = static_cast<unsigned char>(text.size());
-  std::memcpy(at + 1, text.data(), text.size());
-  buffer.Size += 1 + text.size();
+  buffer.Size += WriteStored(buffer.Bytes.get() + buffer.Size, text);
 }
 
 void TSortedSetBuilder::MergeRange(std::size_t range) {

@@ -1,6 +1,5 @@
 #include "runtime/stored_string.h"
 
-#include <cstring>
 #include <new>
 
 void ResizeBytes(TBytes& bytes, std::size_t size) {
@@ -17,9 +16,8 @@ const unsigned char* TStoredStringPool::Store(std::string_view text) {
     Room = BlockSize;
   }
   unsigned char* stored = Free;
-  stored[0] = static_cast<unsigned char>(text.size());
-  std::memcpy(stored + 1, text.data(), text.size());
-  Free += 1 + text.size();
-  Room -= 1 + text.size();
+  std::size_t written = WriteStored(stored, text);
+  Free += written;
+  Room -= written;
   return stored;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,14 @@
 /// A string of up to 255 bytes as stored: a length byte, then the bytes.
 inline std::string_view StoredText(const unsigned char* stored) {
   return {reinterpret_cast<const char*>(stored + 1), stored[0]};
+}
+
+/// Writes a string of up to 255 bytes in its stored form at `at`; returns
+/// the bytes written.
+inline std::size_t WriteStored(unsigned char* at, std::string_view text) {
+  at[0] = static_cast<unsigned char>(text.size());
+  std::memcpy(at + 1, text.data(), text.size());
+  return 1 + text.size();
 }
 
 /// Bytes from malloc, which can grow and shrink where they are.
