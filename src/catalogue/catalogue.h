@@ -31,7 +31,7 @@ inline constexpr std::size_t FirstPageLength = 42;
 /// Reads config.ini again (cannot be opened: the process ends with status 0,
 /// no message) and builds GameTitles from the catalogue it names, opened as
 /// a file of its own, or a stream's kept copy (cannot be opened: fatal
-/// error). Lines without a title
-/// add nothing. Returns once the first page of titles is known; the rest of
-/// GameTitles may still be in the making (TStringCollection::Complete).
+/// error). Lines without a title add nothing. Returns once the first page
+/// of titles is known; the rest of GameTitles may still be in the making
+/// (TStringCollection::Complete).
 void LoadTitles();

@@ -453,13 +453,15 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
   std::vector<TBytes> blocks;
   std::vector<std::size_t> counts;
   // Each range's part of the order moves up over the places of the repeats
-  // dropped before it.
+  // dropped before it; none moves until a repeat has been dropped.
   std::size_t ordered = 0;
   for (std::size_t range = 0; range < RangeSets.size(); ++range) {
     TRange& set = *RangeSets[range];
-    auto from = Order.begin() + static_cast<std::ptrdiff_t>(RangeStarts[range]);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(set.Distinct),
-              Order.begin() + static_cast<std::ptrdiff_t>(ordered));
+    if (ordered != RangeStarts[range]) {
+      auto from = Order.begin() + static_cast<std::ptrdiff_t>(RangeStarts[range]);
+      std::copy(from, from + static_cast<std::ptrdiff_t>(set.Distinct),
+                Order.begin() + static_cast<std::ptrdiff_t>(ordered));
+    }
     ordered += set.Distinct;
     counts.push_back(set.Distinct);
     blocks.push_back(std::move(set.Text));

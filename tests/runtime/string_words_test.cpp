@@ -9,13 +9,14 @@
 
 namespace {
 
-// Every size from 0 to 40 and every start within a word, so that each
-// overlapping load and each tail is reached, against byte-by-byte answers.
+// Every size from 0 to 100 and every start within a word, so that each
+// overlapping load and each tail is reached, and the hash's two chains for
+// long strings, against byte-by-byte answers.
 TEST(StringWords, WordLoadsAgreeWithByteByByteAnswersAtEverySizeAndStart) {
-  std::string buffer(64, '\0');
+  std::string buffer(128, '\0');
   for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<char>(0x80 + 3 * i);
   for (std::size_t start = 0; start < 8; ++start) {
-    for (std::size_t size = 0; size <= 40; ++size) {
+    for (std::size_t size = 0; size <= 100; ++size) {
       SCOPED_TRACE("start " + std::to_string(start) + ", size " + std::to_string(size));
       const char* bytes = buffer.data() + start;
       std::uint64_t little = 0;
