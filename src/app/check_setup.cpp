@@ -17,6 +17,7 @@
 #include "runtime/bytes_at.h"
 #include "runtime/child_program.h"
 #include "runtime/kept_stream.h"
+#include "runtime/line_rules.h"
 #include "runtime/text_file.h"
 
 namespace {
@@ -69,7 +70,7 @@ struct TLineEnds {
 TLineEnds CountLineEnds(TBytesAt& source) {
   TLineEnds ends;
   char buffer[TTextReader::BlockSize];
-  char previous = '\0';
+  TLineBytes lines;
   for (std::uint64_t offset = 0;;) {
     long count = source.ReadAt(offset, buffer, sizeof buffer);
     if (count < 0) {
@@ -77,13 +78,13 @@ TLineEnds CountLineEnds(TBytesAt& source) {
       return ends;
     }
     if (count == 0) return ends;
-    for (long i = 0; i < count; ++i) {
-      char byte = buffer[i];
-      if (byte == TTextReader::CtrlZ) return ends;
-      if (byte == '\r') ++ends.CarriageReturns;
-      if (byte == '\n' && previous != '\r') ++ends.LoneLineFeeds;
-      previous = byte;
+    std::size_t counted = InputLength(buffer, static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < counted; ++i) {
+      TLineBytes::TKind kind = lines.Next(buffer[i]);
+      if (kind == TLineBytes::End) ++ends.CarriageReturns;
+      if (kind != TLineBytes::EndLF && buffer[i] == '\n') ++ends.LoneLineFeeds;
     }
+    if (counted != static_cast<std::size_t>(count)) return ends;
     offset += static_cast<std::uint64_t>(count);
   }
 }

@@ -2,22 +2,12 @@
 
 #include <string_view>
 
+#include "runtime/line_rules.h"
 #include "runtime/string_collection.h"
 #include "runtime/text_file.h"
 
-/// Width of a catalogue line's launch name.
-inline constexpr std::size_t LaunchNameLength = 11;
-
-/// A catalogue line's launch name: its first 11 bytes, blanks included.
-inline std::string_view LineLaunchName(std::string_view line) {
-  return line.substr(0, LaunchNameLength);
-}
-
-/// A catalogue line's title: byte 12 to the end, empty for a line of 11
-/// bytes or fewer.
-inline std::string_view LineTitle(std::string_view line) {
-  return line.size() > LaunchNameLength ? line.substr(LaunchNameLength) : std::string_view();
-}
+// A line's launch name and title are those of the line rules:
+// LineLaunchName and LineTitle.
 
 /// The catalogue opened at start-up and reopened by every launch.
 extern TTextFile CatalogueFile;

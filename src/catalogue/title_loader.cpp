@@ -20,6 +20,7 @@
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
 #include "runtime/heap_settings.h"
+#include "runtime/line_rules.h"
 #include "runtime/line_splitter.h"
 #include "runtime/read_watch.h"
 #include "runtime/smallest_strings.h"
@@ -67,7 +68,8 @@ std::uint64_t LineStartFrom(TBytesAt& source, std::uint64_t offset, std::uint64_
                             TRetry retry, int& error) {
   if (offset == 0) return 0;
   char piece[4096];
-  bool afterCarriageReturn = false;
+  TLineBytes lines;
+  bool afterEnd = false;
   std::uint64_t at = offset - 1;
   while (at < limit) {
     long count =
@@ -75,8 +77,9 @@ std::uint64_t LineStartFrom(TBytesAt& source, std::uint64_t offset, std::uint64_
     if (count < 0) error = static_cast<int>(-count);
     if (count <= 0) break;
     for (long i = 0; i < count; ++i) {
-      if (afterCarriageReturn) return at + static_cast<std::uint64_t>(i) + (piece[i] == '\n');
-      afterCarriageReturn = piece[i] == '\r';
+      TLineBytes::TKind kind = lines.Next(piece[i]);
+      if (afterEnd) return at + static_cast<std::uint64_t>(i) + (kind == TLineBytes::EndLF);
+      afterEnd = kind == TLineBytes::End;
     }
     at += static_cast<std::uint64_t>(count);
   }

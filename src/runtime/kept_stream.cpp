@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/line_rules.h"
 #include "runtime/read_watch.h"
-#include "runtime/short_string.h"
 #include "runtime/text_file.h"
 
 // The copy grows in chunks that never move, so it costs the bytes read plus
@@ -33,9 +33,7 @@ class TKeptStream {
   std::vector<std::unique_ptr<char[]>> Chunks;
   std::size_t Size = 0;  // bytes kept
   bool AtEnd = false;
-  // Where the line rules stand at the end of what is kept.
-  std::size_t LineLength = 0;
-  bool AfterCarriageReturn = false;
+  TLineBytes Lines;  // where the line rules stand at the end of what is kept
 };
 
 namespace {
@@ -77,26 +75,17 @@ long ReadRegular(TKeptStream& stream, std::uint64_t offset, char* buffer, std::s
 
 // Of the bytes just read, keeps in place what a reading by the line rules
 // can ever see: up to 255 bytes of each line, every line end, and nothing
-// after a Ctrl-Z, which ends the stream. So an endless line (/dev/zero,
-// `yes`) costs no memory.
+// after a Ctrl-Z, which ends the stream and is kept so that readers of the
+// copy stop there too. So an endless line (/dev/zero, `yes`) costs no
+// memory.
 std::size_t KeepByLineRules(TKeptStream& stream, char* bytes, std::size_t count) {
+  std::size_t counted = InputLength(bytes, count);
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    char byte = bytes[i];
-    bool lineFeedOfLineEnd = stream.AfterCarriageReturn && byte == '\n';
-    stream.AfterCarriageReturn = false;
-    if (byte == TTextReader::CtrlZ) {
-      bytes[kept++] = byte;
-      stream.AtEnd = true;
-      break;
-    }
-    if (byte == '\r') {
-      stream.AfterCarriageReturn = true;
-      stream.LineLength = 0;
-    } else if (!lineFeedOfLineEnd && stream.LineLength++ >= ShortString::MaxLength) {
-      continue;
-    }
-    bytes[kept++] = byte;
+  for (std::size_t i = 0; i < counted; ++i)
+    if (stream.Lines.Next(bytes[i]) != TLineBytes::Cut) bytes[kept++] = bytes[i];
+  if (counted != count) {
+    bytes[kept++] = CtrlZ;
+    stream.AtEnd = true;
   }
   return kept;
 }

@@ -5,15 +5,12 @@
 #include <cstring>
 #include <string_view>
 
-/// The line rules of text-file input over bytes that arrive in blocks of any
-/// size: a CR ends a line and one LF right after it belongs to the line end;
-/// any other LF is an ordinary byte; Ctrl-Z ends the input; a line over 255
-/// bytes yields its first 255 and the rest of it is skipped; the physical end
-/// ends the last line, with or without a line end.
+#include "runtime/line_rules.h"
+
+/// The line rules over bytes that arrive in blocks of any size; the
+/// physical end ends the last line, with or without a line end.
 class TLineSplitter {
  public:
-  static constexpr std::size_t MaxLine = 255;
-
   /// Splits the next block, calling line(std::string_view) for every line
   /// that it ends. False once a Ctrl-Z has ended the input: nothing at or
   /// after it counts, this block's rest included.
@@ -26,7 +23,7 @@ class TLineSplitter {
   std::size_t StopOffset() const { return Stop; }
 
  private:
-  char Carry[MaxLine];
+  char Carry[MaxLineLength];
   std::size_t CarryLength = 0;
   bool InLine = false;  // bytes of a line without its end yet
   bool LineFeedPending = false;
@@ -37,24 +34,24 @@ class TLineSplitter {
 template <class TOnLine>
 bool TLineSplitter::Feed(const char* data, std::size_t size, TOnLine&& line) {
   if (Stopped) return false;
-  if (const void* ctrlZ = std::memchr(data, 0x1A, size)) {
-    Stop = size = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - data);
+  if (std::size_t counted = InputLength(data, size); counted != size) {
+    Stop = size = counted;
     Stopped = true;
   }
   const char* at = data;
   const char* end = data + size;
   if (LineFeedPending && at != end) {
     LineFeedPending = false;
-    if (*at == '\n') ++at;
+    if (JoinsLineEnd(*at)) ++at;
   }
   while (at != end) {
-    const char* cr = static_cast<const char*>(std::memchr(at, '\r', end - at));
+    const char* cr = FindLineEnd(at, end);
     const char* stop = cr != nullptr ? cr : end;
     if (!InLine && cr != nullptr) {
       // The whole line lies in this block: no copy.
-      line(std::string_view(at, std::min<std::size_t>(cr - at, MaxLine)));
+      line(std::string_view(at, std::min<std::size_t>(cr - at, MaxLineLength)));
     } else {
-      std::size_t count = std::min<std::size_t>(stop - at, MaxLine - CarryLength);
+      std::size_t count = std::min<std::size_t>(stop - at, MaxLineLength - CarryLength);
       std::memcpy(Carry + CarryLength, at, count);
       CarryLength += count;
       InLine = true;
@@ -70,7 +67,7 @@ bool TLineSplitter::Feed(const char* data, std::size_t size, TOnLine&& line) {
       LineFeedPending = true;
       break;
     }
-    if (*at == '\n') ++at;
+    if (JoinsLineEnd(*at)) ++at;
   }
   return !Stopped;
 }

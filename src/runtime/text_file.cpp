@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "runtime/device_errors.h"
 #include "runtime/ends.h"
 #include "runtime/kept_stream.h"
+#include "runtime/line_rules.h"
 #include "runtime/read_watch.h"
 
 long TFdSource::Read(char* buffer, std::size_t size) {
@@ -59,8 +60,8 @@ bool TTextReader::Fill(std::string_view where) {
     return false;
   }
   // Searching each block once for Ctrl-Z keeps the per-line scan to CR.
-  if (const void* stop = std::memchr(Buffer.get(), CtrlZ, Length)) {
-    Length = static_cast<std::size_t>(static_cast<const char*>(stop) - Buffer.get());
+  if (std::size_t counted = InputLength(Buffer.get(), Length); counted != Length) {
+    Length = counted;
     AtCtrlZ = true;
   }
   return Length != 0;
@@ -75,7 +76,7 @@ void TTextReader::SkipPendingLineFeed(std::string_view where) {
   // that reading a line never waits for input beyond its CR.
   if (!LineFeedPending) return;
   LineFeedPending = false;
-  if (Available(where) && Buffer[Position] == '\n') ++Position;
+  if (Available(where) && JoinsLineEnd(Buffer[Position])) ++Position;
 }
 
 bool TTextReader::Eof() {
@@ -88,11 +89,11 @@ void TTextReader::ReadLn(ShortString& line) {
   line.Assign({});
   while (Available("ReadLn")) {
     const char* start = Buffer.get() + Position;
-    const void* found = std::memchr(start, '\r', Length - Position);
-    std::size_t count = found != nullptr
-                            ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
-                            : Length - Position;
-    line.Append(std::string_view(start, count));
+    const char* found = FindLineEnd(start, Buffer.get() + Length);
+    std::size_t count =
+        found != nullptr ? static_cast<std::size_t>(found - start) : Length - Position;
+    std::size_t room = MaxLineLength - line.Length();
+    line.Append(std::string_view(start, std::min(count, room)));
     Position += count;
     if (found != nullptr) {
       ++Position;

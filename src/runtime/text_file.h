@@ -55,15 +55,11 @@ std::string TextFileName(std::string_view name);
 /// open (EISDIR for a directory, which opens but cannot be read).
 int OpenForReading(const char* name);
 
-/// The line rules of text-file input over a byte source, read in large
-/// blocks. A CR ends a line and one LF right after it belongs to the line
-/// end; any other LF is an ordinary byte. Ctrl-Z ends the input: nothing at
-/// or after it is read. A line over 255 bytes yields its first 255 and the
-/// rest of it is skipped. A read error that is not retried is fatal.
+/// The line rules (runtime/line_rules.h) over a byte source, read in large
+/// blocks. A read error that is not retried is fatal.
 class TTextReader {
  public:
   static constexpr std::size_t BlockSize = 64 * 1024;
-  static constexpr char CtrlZ = 0x1A;  // ends the input
 
   /// Starts reading a new source from its first byte.
   void Attach(TByteSource* source);
