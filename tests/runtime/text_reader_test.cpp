@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "line_cases.h"
 #include "runtime/device_errors.h"
 #include "runtime/line_splitter.h"
 #include "runtime/text_file.h"
@@ -47,43 +48,17 @@ std::vector<std::string> ReadAll(TTextReader& reader) {
   return lines;
 }
 
-struct TLineCase {
-  const char* Name;
-  std::string Input;
-  std::vector<std::string> Lines;
-};
-
-const std::string Long300 = std::string(300, 'x');
-
-const TLineCase LineCases[] = {
-    {"empty input", "", {}},
-    {"CR LF and CR alone end lines", "a\r\nb\rc\r\n", {"a", "b", "c"}},
-    {"LF alone is an ordinary byte", "a\nb\r\n", {"a\nb"}},
-    {"only one LF after CR belongs to the end", "a\r\n\nb", {"a", "\nb"}},
-    {"two CRs give an empty line", "a\r\rb", {"a", "", "b"}},
-    {"last line without a line end", "a\r\nlast", {"a", "last"}},
-    {"Ctrl-Z inside a line ends the file",
-     "ab\x1A"
-     "cd\r\nef\r\n",
-     {"ab"}},
-    {"Ctrl-Z at the start of a line",
-     "a\r\n\x1A"
-     "b\r\n",
-     {"a"}},
-    {"Ctrl-Z right after CR before LF", "a\r\x1A\n", {"a"}},
-    {"NUL and high bytes pass",
-     std::string("\0\xFF\x80", 3) + "\r\n",
-     {std::string("\0\xFF\x80", 3)}},
-    {"line over 255 is cut and its rest skipped",
-     Long300 + "\r\nnext",
-     {std::string(255, 'x'), "next"}},
-    {"line of exactly 255", std::string(255, 'y') + "\r\n", {std::string(255, 'y')}},
-};
+// The plain model that the loader's tests and the fuzzer check against
+// gives the table's lines too.
+TEST(LineModel, GivesTheLinesOfTheTable) {
+  for (const TLineCase& test : LineCases())
+    EXPECT_EQ(ModelLines(test.Input), test.Lines) << test.Name;
+}
 
 TEST(TextReader, LineRulesInAnyBlockSize) {
-  for (const TLineCase& test : LineCases) {
-    for (std::size_t chunk :
-         {std::size_t(1), std::size_t(2), std::size_t(7), TTextReader::BlockSize}) {
+  for (const TLineCase& test : LineCases()) {
+    for (std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(16),
+                              TTextReader::BlockSize}) {
       TMemorySource source(test.Input, chunk);
       TTextReader reader;
       reader.Attach(&source);
@@ -95,8 +70,9 @@ TEST(TextReader, LineRulesInAnyBlockSize) {
 // The splitter that the catalogue's loader uses keeps the same rules over
 // blocks of any size.
 TEST(LineSplitter, SameLinesAsTheReaderInAnyBlockSize) {
-  for (const TLineCase& test : LineCases) {
-    for (std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(4096)}) {
+  for (const TLineCase& test : LineCases()) {
+    for (std::size_t block :
+         {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(16), std::size_t(4096)}) {
       TLineSplitter splitter;
       std::vector<std::string> lines;
       auto keep = [&](std::string_view line) { lines.emplace_back(line); };

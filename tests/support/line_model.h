@@ -22,11 +22,16 @@ inline std::vector<std::string> ModelLines(std::string text) {
   return lines;
 }
 
-/// The distinct non-empty titles (byte 12 on) of a catalogue's lines, in
-/// unsigned byte order.
-inline std::vector<std::string> ModelTitles(const std::string& catalogue) {
+/// The distinct non-empty titles (byte 12 on) of lines, in unsigned byte
+/// order.
+inline std::vector<std::string> TitlesOfLines(const std::vector<std::string>& lines) {
   std::set<std::string> titles;
-  for (const std::string& line : ModelLines(catalogue))
+  for (const std::string& line : lines)
     if (line.size() > 11) titles.insert(line.substr(11));
   return {titles.begin(), titles.end()};
+}
+
+/// The distinct non-empty titles of a catalogue's lines.
+inline std::vector<std::string> ModelTitles(const std::string& catalogue) {
+  return TitlesOfLines(ModelLines(catalogue));
 }
