@@ -45,13 +45,7 @@ std::vector<std::string> ReadLines(const std::string& name) {
   TTextFile file(TTextFile::KeepStreams);
   file.Assign(name);
   if (file.Reset() != 0) return {"cannot be opened"};
-  std::vector<std::string> lines;
-  ShortString line;
-  while (!file.Eof()) {
-    file.ReadLn(line);
-    lines.push_back(line.Str());
-  }
-  return lines;
+  return LinesOf(file);
 }
 
 // A FIFO read in pieces of any size keeps what its lines can give, across

@@ -38,16 +38,6 @@ class TMemorySource : public TByteSource {
   int Error = 0;
 };
 
-std::vector<std::string> ReadAll(TTextReader& reader) {
-  std::vector<std::string> lines;
-  ShortString line;
-  while (!reader.Eof()) {
-    reader.ReadLn(line);
-    lines.push_back(line.Str());
-  }
-  return lines;
-}
-
 // The plain model that the loader's tests and the fuzzer check against
 // gives the table's lines too.
 TEST(LineModel, GivesTheLinesOfTheTable) {
@@ -62,7 +52,7 @@ TEST(TextReader, LineRulesInAnyBlockSize) {
       TMemorySource source(test.Input, chunk);
       TTextReader reader;
       reader.Attach(&source);
-      EXPECT_EQ(ReadAll(reader), test.Lines) << test.Name << ", blocks of " << chunk;
+      EXPECT_EQ(LinesOf(reader), test.Lines) << test.Name << ", blocks of " << chunk;
     }
   }
 }
@@ -132,7 +122,7 @@ TEST(TextReader, CriticalDeviceErrorIsRetriedWhileTheHandlerSaysSo) {
   source.Error = EIO;
   TTextReader reader;
   reader.Attach(&source);
-  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(LinesOf(reader), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(RetryCalls, 1);
   SetCriticalErrorHandler(nullptr);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "line_model.h"
+#include "runtime/short_string.h"
 
 /// Bytes in and the lines every reader of them must give.
 struct TLineCase {
@@ -87,4 +88,16 @@ inline const std::vector<TLineCase>& LineCases() {
        {LineOfLength(255, 'w'), "A          Alpha"}},
   };
   return cases;
+}
+
+/// Every line a text reader or file gives (Eof, ReadLn) up to its end.
+template <class TReader>
+std::vector<std::string> LinesOf(TReader& reader) {
+  std::vector<std::string> lines;
+  ShortString line;
+  while (!reader.Eof()) {
+    reader.ReadLn(line);
+    lines.push_back(line.Str());
+  }
+  return lines;
 }
