@@ -4,12 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "runtime/child_wait.h"
 #include "runtime/ends.h"
 #include "runtime/main_thread_wake.h"
+#include "terminal/terminal_holder.h"
 #include "terminal/tty.h"
 
 namespace {
@@ -49,34 +49,14 @@ void Catch(int signalNumber, void (*handler)(int), bool writes) {
   sigaction(signalNumber, &action, nullptr);
 }
 
-// A game that runs gets the signal first and is waited for a bounded time;
-// one that had to be ended may have left the terminal in modes of its own,
-// and its process group in the foreground, where the end's own terminal
-// calls would stop the launcher. Once it is gone the terminal is taken back
-// as after any game, so that the hand-back of the end finds it whole.
 void OnEnd(int signalNumber) {
-  if (EndWaitedChild(signalNumber) != NoChild) {
-    // Without the foreground every terminal call would stop the launcher:
-    // the terminal is not its own any more, and the process ends without
-    // touching it.
-    if (!TTty::TakeForeground()) _exit(128 + signalNumber);
-    // A terminal that refuses raw mode has gone; its original modes are
-    // tried all the same.
-    if (!TTty::Enter(true)) TTty::RestoreModes();
-  }
-  RunExitHandlers();
+  GiveTerminalBackAtEnd(signalNumber);
   _exit(128 + signalNumber);
 }
 
-// Set when a stop gave the terminal back, so that the continue takes it again.
-// One atomic exchange reads and clears it, so that a continue nested in a
-// take-back cannot take the terminal a second time.
-std::atomic<int> StoppedEntered{0};
-static_assert(std::atomic<int>::is_always_lock_free);
-
 // A terminal that refuses raw mode has gone, as when it hangs up.
 void TakeBack() {
-  if (StoppedEntered.exchange(0) != 0 && !TTty::Enter(false)) Terminate(errno);
+  if (TerminalHolder::TakeBackFromStop() && !TTty::Enter()) Terminate(errno);
   // Whatever was printed while stopped is painted over, but never while a
   // child has the terminal.
   if (TTty::Entered()) Report('C');
@@ -86,9 +66,8 @@ void OnStop(int) {
   int saved = errno;
   // While a child has the terminal its modes stay its own; the shell still
   // gets its line below the picture, after the child's last output.
-  StoppedEntered = TTty::Entered() ? 1 : 0;
   if (TTty::HandedOver()) AwaitWaitedChildStop();
-  TTty::HandBack();
+  TTty::HandBackForStop();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -118,6 +97,23 @@ void OnWake() {
 }
 
 }  // namespace
+
+// A game that runs gets the signal first and is waited for a bounded time;
+// one that had to be ended may have left the terminal in modes of its own,
+// and its process group in the foreground, where the end's own terminal
+// calls would stop the launcher. Once it is gone the terminal is taken back
+// as after any game, so that the hand-back of the end finds it whole.
+void GiveTerminalBackAtEnd(int signalNumber) {
+  if (EndWaitedChild(signalNumber) != NoChild) {
+    // Without the foreground every terminal call would stop the launcher:
+    // the terminal is not its own any more, and is left untouched.
+    if (!TTty::TakeForeground()) return;
+    // A terminal that refuses raw mode has gone; its original modes are
+    // tried all the same.
+    if (!TTty::Enter()) TTty::RestoreModes();
+  }
+  RunExitHandlers();
+}
 
 void InstallSignalHandlers() {
   if (Pipe[0] >= 0) return;

@@ -27,7 +27,7 @@ TTerminalPlatform::TTerminalPlatform(int ttyFd)
   ConsoleOutput::SetKind(Session.Kind());
   Session.SetResizeHandler([this] { Resized(); });
   InstallSignalHandlers();
-  if (!TTty::Enter(true)) Terminate(errno);
+  if (!TTty::Enter()) Terminate(errno);
   Session.CursorHidden();
   SetChildHandOver({LeaveForChild, ReenterAfterChild, StopWithChild, this});
 }
@@ -45,7 +45,7 @@ void TTerminalPlatform::LeaveForChild(void*) {
 void TTerminalPlatform::ReenterAfterChild(void* platform) {
   // Before the modes: setting them from outside the foreground would stop
   // the launcher, or fail in an orphaned process group.
-  if (!TTty::TakeForeground() || !TTty::Enter(false)) Terminate(errno);
+  if (!TTty::TakeForeground() || !TTty::Enter()) Terminate(errno);
   // Nothing on the terminal is known now; what is not drawn again stays as
   // the child left it.
   static_cast<TTerminalPlatform*>(platform)->Session.ForgetPicture();

@@ -15,7 +15,9 @@
 #include "runtime/ends.h"
 #include "terminal/control_sequences.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_holder.h"
 #include "terminal/terminal_kind.h"
+#include "terminal/terminal_modes.h"
 #include "terminal/tty_write.h"
 
 namespace {
@@ -23,44 +25,6 @@ namespace {
 // Shared with signal and exit handlers, hence plain statics.
 int TtyFd = -1;
 termios Original;
-volatile sig_atomic_t IsEntered = 0;
-// Set while console text was the last thing written: it ends with CR LF, so
-// the cursor already stands at column 1 of an empty line below it.
-volatile sig_atomic_t ConsoleWroteLast = 0;
-// Set by a take-over until the next picture has switched origin mode off.
-volatile sig_atomic_t OriginPending = 0;
-// Set from a hand-over to a child until the next take-over: the terminal is
-// the child's, in its modes.
-volatile sig_atomic_t IsHandedOver = 0;
-// How many of the bytes still to be read were typed under modes with the
-// CR-to-LF mapping (ICRNL: a child's cooked modes, the shell's before the
-// start), which made an Enter typed ahead an LF, in raw mode Ctrl+J.
-volatile sig_atomic_t CookedBytes = 0;
-
-// A terminal taken over (at start-up, after a child, after a stop) may hold
-// what a child left; then come the launcher's own modes.
-constexpr std::string_view TakeOver = Vt::Join<
-    // The main screen, cleared nowhere and the cursor where it was; the kitty
-    // keyboard protocol and modifyOtherKeys off.
-    Vt::MainScreen, Vt::KittyKeysOff, Vt::ModifyOtherKeysOff,
-    // The scroll margins the whole screen; the reset homes the cursor, so it
-    // is saved around it (ESC 7, ESC 8): the launch echo goes where the child
-    // left it.
-    Vt::SaveCursor, Vt::FullScrollRegion, Vt::RestoreCursor,
-    // Insert mode off, G0 and G1 ASCII with G0 shifted in (after the restore,
-    // which brings back the saved sets), a normal screen.
-    Vt::InsertModeOff, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::NormalScreen,
-    // Normal cursor keys and keypad, no focus reports, and every mouse mode
-    // and encoding off, so that only the launcher's own follow.
-    Vt::CursorKeysNormal, Vt::KeypadNumeric, Vt::FocusReportsOff, Vt::MouseModesOff,
-    // Autowrap, mouse tracking and bracketed paste.
-    Vt::AutowrapOn, Vt::MousePressesOn, Vt::MouseDragsOn, Vt::MouseSgrOn, Vt::BracketedPasteOn>;
-constexpr std::string_view ModesOff =
-    Vt::Join<Vt::BracketedPasteOff, Vt::MouseSgrOff, Vt::MouseDragsOff, Vt::MousePressesOff>;
-// What a program started from the shell finds: the default colours, G0 and
-// G1 ASCII with G0 shifted in, a visible cursor.
-constexpr std::string_view ShellDefaults =
-    Vt::Join<Vt::ResetAttributes, Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn, Vt::ShowCursor>;
 
 // tcsetattr, again when a signal interrupts it (TCSADRAIN waits for the
 // output to drain).
@@ -135,39 +99,33 @@ TPoint TTty::Size() const {
   return SizeOf(Descriptor);
 }
 
-bool TTty::Enter(bool hideCursor) {
+bool TTty::Enter() {
   termios before{};
   bool crToLf = tcgetattr(TtyFd, &before) == 0 && (before.c_iflag & ICRNL) != 0;
   termios raw = RawModes();
   if (!SetModes(TCSADRAIN, raw)) return false;  // keys typed ahead stay
   int queued = 0;
-  CookedBytes = crToLf && ioctl(TtyFd, FIONREAD, &queued) == 0 ? queued : 0;
-  // One write, built without allocating: it runs in the continue handler.
-  char bytes[TakeOver.size() + Vt::HideCursor.size()];
-  std::size_t length = TakeOver.copy(bytes, sizeof bytes);
-  if (hideCursor) length += Vt::HideCursor.copy(bytes + length, sizeof bytes - length);
-  WriteFully(TtyFd, std::string_view(bytes, length));
-  OriginPending = 1;
-  IsHandedOver = 0;
-  IsEntered = 1;
+  bool cooked = crToLf && ioctl(TtyFd, FIONREAD, &queued) == 0 && queued > 0;
+  WriteFully(TtyFd, TerminalModes::TakeOver);
+  TerminalHolder::TakenOver(cooked ? static_cast<unsigned>(queued) : 0);
   return true;
 }
 
 bool TTty::Leave() {
-  if (!IsEntered) return true;
-  IsEntered = 0;
-  // Output the terminal would not take is not waited for a second time.
-  bool sent = WriteFully(TtyFd, ModesOff);
-  return SetModes(sent ? TCSADRAIN : TCSANOW, Original);
+  return !TerminalHolder::LetGo(THolder::Nobody) || InputModesBack();
 }
 
 bool TTty::HandOver() {
-  if (!IsEntered) return true;
-  WriteFully(TtyFd, ShellDefaults);
-  // The child writes where it likes: console text no longer ends the output.
-  ConsoleWroteLast = 0;
-  IsHandedOver = 1;
-  return Leave();
+  if (TerminalHolder::Now() != THolder::Launcher) return true;
+  WriteFully(TtyFd, TerminalModes::PictureModesOff);
+  TerminalHolder::LetGo(THolder::Game);
+  return InputModesBack();
+}
+
+bool TTty::InputModesBack() {
+  // Output the terminal would not take is not waited for a second time.
+  bool sent = WriteFully(TtyFd, TerminalModes::InputModesOff);
+  return SetModes(sent ? TCSADRAIN : TCSANOW, Original);
 }
 
 void TTty::RestoreModes() {
@@ -204,29 +162,39 @@ bool TTty::TakeForeground() {
 }
 
 void TTty::HandBack() {
-  if (!IsEntered && !IsHandedOver) return;
-  char bytes[64];
+  HandBackTo(THolder::Nobody);
+}
+
+void TTty::HandBackForStop() {
+  HandBackTo(THolder::Stopped);
+}
+
+void TTty::HandBackTo(THolder next) {
+  THolder holder = TerminalHolder::Now();
+  if (holder != THolder::Launcher && holder != THolder::Game) return;
+  char bytes[TerminalModes::PictureModesOff.size() + 32];
   // The default colours come first, so that the line scrolled in is blank
   // in them.
-  std::size_t length = ShellDefaults.copy(bytes, sizeof bytes);
-  if (!ConsoleWroteLast) length += BelowThePicture(bytes + length, sizeof bytes - length);
+  std::size_t length = TerminalModes::PictureModesOff.copy(bytes, sizeof bytes);
+  if (!TerminalHolder::ConsoleWroteLast())
+    length += BelowThePicture(bytes + length, sizeof bytes - length);
   WriteFully(TtyFd, std::string_view(bytes, length));
   // At an end or a stop a terminal that refuses its modes has gone: there
   // is nothing left to give back. A child's modes stay its own.
-  Leave();
+  if (TerminalHolder::LetGo(next)) InputModesBack();
 }
 
 bool TTty::Entered() {
-  return IsEntered != 0;
+  return TerminalHolder::Now() == THolder::Launcher;
 }
 
 bool TTty::HandedOver() {
-  return IsHandedOver != 0;
+  return TerminalHolder::Now() == THolder::Game;
 }
 
 bool TTty::Send(std::string_view bytes) {
   TStopSignalsHeld held;
-  ConsoleWroteLast = 1;
+  TerminalHolder::ConsoleWrote();
   return WriteFully(TtyFd, bytes);
 }
 
@@ -259,10 +227,9 @@ bool TTty::Read(std::string& bytes) {
     }
     return true;
   }
-  sig_atomic_t cooked = CookedBytes;
-  for (ssize_t i = 0; i < n && cooked > 0; ++i, --cooked)
+  unsigned cooked = TerminalHolder::TakeCookedBytes(static_cast<unsigned>(n));
+  for (unsigned i = 0; i < cooked; ++i)
     if (buffer[i] == '\n') buffer[i] = '\r';
-  CookedBytes = cooked;
   bytes.append(buffer, static_cast<std::size_t>(n));
   return true;
 }
@@ -270,11 +237,10 @@ bool TTty::Read(std::string& bytes) {
 bool TTty::Write(std::string_view bytes) {
   if (bytes.empty()) return true;
   TStopSignalsHeld held;
-  ConsoleWroteLast = 0;
+  TerminalHolder::PictureWrote();
   // Origin mode goes off with the first picture after a take-over: the
   // switch homes the cursor, which only the picture's own moves may do.
-  if (OriginPending) {
-    OriginPending = 0;
+  if (TerminalHolder::TakeOriginPending()) {
     if (!WriteFully(Descriptor, Vt::OriginModeOff)) return false;
   }
   return WriteFully(Descriptor, bytes);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/terminal_holder.h"
 #include "terminal/terminal_io.h"
 
 /// Opens the terminal (/dev/tty, close-on-exec). Without one, or when TERM
@@ -27,33 +28,34 @@ class TTty : public TTerminalIo {
   /// The terminal's size in cells; 80x25 when it does not say.
   TPoint Size() const override;
 
-  /// Raw mode on; what a program may have left reset (the alternate screen,
-  /// left without clearing the main one, the kitty keyboard protocol,
-  /// modifyOtherKeys, scroll margins, insert mode, character sets, reverse
-  /// screen, application cursor keys and keypad, focus reports, every mouse
-  /// mode and encoding, and origin mode with the next Write); then the
-  /// program's modes: autowrap, mouse tracking (1000, 1002, 1006) and
-  /// bracketed paste. The cursor stays where it is, hidden when
-  /// `hideCursor`. Meta-sends-escape is the user's and never touched. False
-  /// (errno set) when the modes cannot be set: the terminal has gone.
-  static bool Enter(bool hideCursor);
-  /// The original modes back, mouse tracking and bracketed paste off. The
+  /// The take-over: raw mode on, then every mode of TerminalModes::List
+  /// (what a program may have left reset, origin mode with the next Write;
+  /// autowrap, mouse tracking, bracketed paste, the cursor hidden). The
+  /// cursor stays where it is. Meta-sends-escape is the user's and never
+  /// touched. False (errno set) when the modes cannot be set: the terminal
+  /// has gone.
+  static bool Enter();
+  /// The original modes back, the input modes of the list undone. The
   /// picture, the pen and the cursor stay as they are. False (errno set)
   /// when the modes cannot be set back: the terminal has gone.
   static bool Leave();
-  /// For a child program: Leave, with the terminal as a program started from
-  /// the shell finds it: the default colours (SGR 0), G0 and G1 ASCII with
-  /// G0 shifted in, a visible cursor. Nothing on the screen moves.
+  /// For a child program: Leave, with the list's picture modes undone first,
+  /// as a program started from the shell finds the terminal: the default
+  /// colours (SGR 0), G0 and G1 ASCII with G0 shifted in, a visible cursor.
+  /// Nothing on the screen moves.
   static bool HandOver();
-  /// At an end or a stop: the default colours (SGR 0), G0 and G1 ASCII, G0
-  /// shifted in, the cursor shown at column 1 of an empty line below the
-  /// picture (the screen scrolled up by a line; console text written last
-  /// has put it there already), then Leave. The picture stays. While a child
-  /// holds the terminal only the modes stay the child's.
+  /// At an end: the list's picture modes undone, the cursor at column 1 of
+  /// an empty line below the picture (the screen scrolled up by a line;
+  /// console text written last has put it there already), then Leave. The
+  /// picture stays. While a child holds the terminal only the modes stay the
+  /// child's.
   static void HandBack();
-  /// True between Enter and Leave.
+  /// HandBack at a stop: the continue takes the terminal again when the
+  /// launcher held it (TerminalHolder::TakeBackFromStop).
+  static void HandBackForStop();
+  /// True while the launcher holds the terminal.
   static bool Entered();
-  /// True from a HandOver to the next Enter: a child holds the terminal.
+  /// True while a child holds the terminal.
   static bool HandedOver();
   /// The original modes back at once, written nothing (what a child that
   /// had to be ended left behind).
@@ -85,5 +87,8 @@ class TTty : public TTerminalIo {
   unsigned TakeSignals() override;
 
  private:
+  static bool InputModesBack();
+  static void HandBackTo(THolder next);
+
   int Descriptor;
 };

@@ -99,4 +99,25 @@ TEST_F(TBadChild, EnterTypedAheadDuringAChildStillStartsTheNextGame) {
   ASSERT_NO_FATAL_FAILURE(ExitWithF10());
 }
 
+// Only the keys typed ahead under a child's cooked modes are read as typed:
+// once they are read, an LF typed in raw mode is Ctrl+J again, which starts
+// no game. Alt+G (the Games menu) shows when each has been read.
+TEST_F(TBadChild, OnceTheKeysTypedAheadAreReadAnLfIsCtrlJAgain) {
+  const std::string menu = "Game Launcher 1.0";
+  auto menuClosed = [&] { return Pty->ScreenText().find(menu) == std::string::npos; };
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  ASSERT_NO_FATAL_FAILURE(StartChild(4, "read"));
+  Pty->Send("first\r\x1bg");  // the child reads one line; Alt+G waits
+  ASSERT_TRUE(Pty->WaitForText(menu)) << Pty->ScreenText();
+  Pty->Send("\x1b");
+  ASSERT_TRUE(Pty->WaitUntil(menuClosed)) << Pty->ScreenText();
+  std::size_t before = Pty->Output().size();
+  Pty->Send("\n\x1bg");
+  ASSERT_TRUE(Pty->WaitForText(menu)) << Pty->ScreenText();
+  EXPECT_EQ(Pty->Output().find("CHILD", before), std::string::npos);
+  Pty->Send("\x1b");
+  ASSERT_TRUE(Pty->WaitUntil(menuClosed)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+}
+
 }  // namespace

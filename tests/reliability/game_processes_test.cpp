@@ -183,4 +183,39 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
   }
 }
 
+// The second game of a two-line title starts after the first one's echo,
+// which then is no longer the last output: an end or a stop during that
+// game still gives the shell its line below the picture.
+TEST_F(TGameProcess, AnEndOrAStopDuringATitlesSecondGameLeavesTheShellBelowThePicture) {
+  WriteFile("games.cat", CatalogueLine("read", "Twice") + CatalogueLine("read", "Twice"));
+  for (bool stop : {false, true}) {
+    if (stop)
+      ASSERT_NO_FATAL_FAILURE(Browse(UnderJobShell));
+    else
+      ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
+    std::size_t start = Pty->Output().size();
+    Pty->Send(KeyEnter);
+    ASSERT_TRUE(WaitForOutput("CHILD read READY", start)) << Pty->ScreenText();
+    std::size_t first = Pty->Output().size();
+    Pty->Send("\r");  // the first game reads its line and ends
+    ASSERT_TRUE(WaitForOutput("CHILD read READY", first)) << Pty->ScreenText();
+    std::size_t before = Pty->Output().size();
+    std::string shell = stop ? "JOB STOPPED" : "JOB ENDED " + std::to_string(128 + SIGTERM);
+    if (stop)
+      Pty->Send("\x1a");
+    else
+      kill(PidIn("job.pid"), SIGTERM);
+    ASSERT_TRUE(WaitForOutput(shell, before)) << stop << "\n" << Pty->ScreenText();
+    ExpectShellLineBelowThePicture(shell, stop ? "stop" : "end");
+    if (stop) {
+      Pty->Send("\r");  // the shell's fg
+      ASSERT_NO_FATAL_FAILURE(EndGameAndExpectTheList(before, "read"));
+      ASSERT_NO_FATAL_FAILURE(ExitWithF10());
+    } else {
+      Pty->Send("\r");
+      ASSERT_TRUE(Pty->WaitForExit());
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -43,12 +44,30 @@ void TLauncherRun::StartWith(TPtyOptions options) {
 
 void TLauncherRun::Browse(std::vector<std::string> argv, int timeoutMs) {
   Start(std::move(argv), timeoutMs);
+  EndKeyWait();
+}
+
+void TLauncherRun::BrowseWith(TPtyOptions options) {
+  StartWith(std::move(options));
+  EndKeyWait();
+}
+
+void TLauncherRun::EndKeyWait() {
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
   Pty->Send("x");
   // The window's top and, as it may come in several reads, its bottom.
   ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
   ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(0, 23).Char == U'\u255A'; }))
       << Pty->ScreenText();
+}
+
+std::vector<std::string> TLauncherRun::PreloadEnv(std::string_view library) {
+  // A sanitizer's run time loads after the preloaded library, which it
+  // would otherwise refuse.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  return {"LD_PRELOAD=" + std::string(library),
+          std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
+              "verify_asan_link_order=0"};
 }
 
 bool TLauncherRun::WaitForList(std::size_t after) {

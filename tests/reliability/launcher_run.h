@@ -32,6 +32,10 @@ class TLauncherRun : public ::testing::Test {
   void StartWith(TPtyOptions options);
   /// Starts, ends the key wait and waits for the whole games window.
   void Browse(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
+  void BrowseWith(TPtyOptions options);
+  /// The environment that preloads `library` into the launcher, also into a
+  /// sanitizer build's.
+  static std::vector<std::string> PreloadEnv(std::string_view library);
   /// Waits until the games window has been drawn again after output offset
   /// `after` and stands on the screen.
   bool WaitForList(std::size_t after);
@@ -71,4 +75,7 @@ class TLauncherRun : public ::testing::Test {
 
   TTempDir Dir;
   std::unique_ptr<TPtyHarness> Pty;
+
+ private:
+  void EndKeyWait();
 };

@@ -36,18 +36,23 @@ TEST_F(TSignals, TermAndHangupEndWithTheTerminalGivenBack) {
 }
 
 // On a terminal that reads nothing (a stalled link) the end's writes give
-// up, and SIGTERM ends the launcher with the modes given back all the same;
-// a resize first leaves the launcher waiting in its repaint.
+// up, and SIGTERM ends the launcher with the modes given back all the same,
+// without waiting for the output to drain, which on a serial line would
+// never end; a resize first leaves the launcher waiting in its repaint.
 TEST_F(TSignals, TermEndsTheLauncherOnATerminalThatReadsNothing) {
-  ASSERT_NO_FATAL_FAILURE(Browse());
-  Pty->StallOutput();
-  Pty->Resize(100, 30);
-  Pty->Signal(SIGTERM);
-  ASSERT_TRUE(Pty->WaitForExit());
-  EXPECT_EQ(Pty->ExitStatus(), 128 + SIGTERM);
-  termios modes = Pty->Modes();
-  EXPECT_TRUE(modes.c_lflag & ICANON);
-  EXPECT_TRUE(modes.c_lflag & ECHO);
+  for (bool serial : {false, true}) {
+    TPtyOptions options;
+    if (serial) options.Env = PreloadEnv(SERIAL_DRAIN_PATH);
+    ASSERT_NO_FATAL_FAILURE(BrowseWith(options));
+    Pty->StallOutput();
+    Pty->Resize(100, 30);
+    Pty->Signal(SIGTERM);
+    ASSERT_TRUE(Pty->WaitForExit()) << serial;
+    EXPECT_EQ(Pty->ExitStatus(), 128 + SIGTERM);
+    termios modes = Pty->Modes();
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+  }
 }
 
 // A terminal that is slow but still reads gets the whole hand-back at an

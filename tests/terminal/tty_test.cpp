@@ -56,12 +56,12 @@ TEST_F(TPtyTty, FailedPollIsTheTerminalGoneNotATimeout) {
 // A terminal that has gone refuses its modes: the mode changes say so,
 // with the error, rather than going on as if they had been made.
 TEST_F(TPtyTty, ModeChangesOnAVanishedTerminalFail) {
-  ASSERT_TRUE(TTty::Enter(true));
+  ASSERT_TRUE(TTty::Enter());
   HangUp();
   errno = 0;
   EXPECT_FALSE(TTty::Leave());
   EXPECT_EQ(errno, EIO);
-  EXPECT_FALSE(TTty::Enter(true));
+  EXPECT_FALSE(TTty::Enter());
   EXPECT_EQ(errno, EIO);
   EXPECT_FALSE(TTty::Entered());
 }
