@@ -85,6 +85,50 @@ TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAnEndlessFileIsRead) {
   }
 }
 
+// Nor does a wait: F10 ends the launcher while config.ini or the catalogue
+// is a FIFO that no writer has opened, and while a silent pipe is read
+// through resizes; keys typed meanwhile change nothing.
+TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAReadWaits) {
+  WriteNumberedCatalogue(3);
+  struct {
+    const char* What;
+    bool ConfigIsFifo;
+    const char* CatalogueName;
+    const char* Command;
+    bool Resized;
+  } waits[] = {
+      {"config.ini is a FIFO without a writer", true, "games.cat", "exec \"$0\"", false},
+      {"the catalogue is a FIFO without a writer", false, "games.fifo", "exec \"$0\"", false},
+      // Standard input is a FIFO that only the launcher itself has open for
+      // writing: it never says a thing.
+      {"a silent pipe on standard input, resized", false, "", "exec \"$0\" 0<>games.fifo", true},
+  };
+  for (const auto& wait : waits) {
+    SCOPED_TRACE(wait.What);
+    std::remove("config.ini");
+    std::remove("games.fifo");
+    ASSERT_EQ(mkfifo("games.fifo", 0600), 0);
+    if (wait.ConfigIsFifo)
+      ASSERT_EQ(mkfifo("config.ini", 0600), 0);
+    else
+      WriteFile("config.ini", SettingsText(RECORDER_PATH, "", wait.CatalogueName));
+    Start({"/bin/sh", "-c", wait.Command, LAUNCHER_PATH});
+    ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+    Pty->Send("x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (wait.Resized) {
+      for (int cols : {100, 60, 80}) {
+        Pty->Resize(cols, 25);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    Pty->Send(std::string(KeyDown) + "a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(Pty->Exited());
+    ExitWithF10();
+  }
+}
+
 // A launch's scan is a read like any other: with the catalogue turned into
 // an endless file after the list was made, F10 still ends the launcher.
 TEST_F(TCatalogueReads, F10EndsTheLauncherDuringALaunchsEndlessScan) {
