@@ -177,18 +177,35 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItI
   ExitWithF10();
 }
 
-// A catalogue rewritten while the rest of the list is read is shown as it
-// is now as soon as it has been read again, with no key pressed: the new
-// first title focused, and Enter runs it.
-TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
+// A catalogue changed while the rest of the list is read is shown as it is
+// now as soon as it has been read again, with no key pressed: the new first
+// title focused, and Enter runs it. A change is the file written in place,
+// a new file renamed over it, or its symlink pointed at another file.
+TEST_F(TCatalogueReads, ACatalogueChangedDuringTheBuildIsShownWithoutAKey) {
   WriteDefaultConfig();
-  std::vector<std::pair<std::string, std::string>> old;
-  old.reserve(300);
+  std::string old, now;
   for (int i = 0; i < 300; ++i)
-    old.emplace_back("O" + std::to_string(i), "Old " + std::to_string(100 + i));
-  WriteCatalogue(old);
-  WriteFile("runs.log", "");
-  WriteFile("hold", "");
+    old += CatalogueLine("O" + std::to_string(i), "Old " + std::to_string(100 + i));
+  for (int i = 0; i < 100; ++i)
+    now += CatalogueLine("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
+  struct {
+    const char* What;
+    bool Linked;  // games.cat a symlink to old.cat
+    void (*Change)(const std::string& now);
+  } changes[] = {
+      {"written in place", false, [](const std::string& now) { WriteFile("games.cat", now); }},
+      {"a new file renamed over it", false,
+       [](const std::string& now) {
+         WriteFile("new.cat", now);
+         ASSERT_EQ(std::rename("new.cat", "games.cat"), 0);
+       }},
+      {"its symlink pointed elsewhere", true,
+       [](const std::string& now) {
+         WriteFile("new.cat", now);
+         ASSERT_EQ(symlink("new.cat", "link"), 0);
+         ASSERT_EQ(std::rename("link", "games.cat"), 0);
+       }},
+  };
   TPtyOptions options;
   // A sanitizer's run time loads after the preloaded library, which it
   // would otherwise refuse.
@@ -198,27 +215,35 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
                  "HELD_READS_GATE=" + Dir.Path() + "/hold",
                  std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
                      "verify_asan_link_order=0"};
-  StartWith(options);
-  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText("Old 100", 2)) << Pty->ScreenText();
-  // The focus goes back to the first title, as it does for a new pass.
-  Pty->Send(std::string(KeyDown) + std::string(KeyDown));
-  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Old 102"; })) << Pty->ScreenText();
-  std::vector<std::pair<std::string, std::string>> now;
-  now.reserve(100);
-  for (int i = 0; i < 100; ++i)
-    now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
-  WriteCatalogue(now);
-  ASSERT_EQ(std::remove("hold"), 0);
-  ASSERT_TRUE(Pty->WaitUntil([&] {
-    return FocusedText() == "New 100" && Pty->ScreenText().find("Old ") == std::string::npos;
-  })) << Pty->ScreenText();
-  EXPECT_TRUE(Pty->WaitForText("New 141")) << Pty->ScreenText();
-  Pty->Send(KeyEnter);
-  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
-  EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("NEW0")});
-  ExitWithF10();
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.What);
+    std::remove("games.cat");
+    WriteFile(change.Linked ? "old.cat" : "games.cat", old);
+    if (change.Linked) {
+      ASSERT_EQ(symlink("old.cat", "games.cat"), 0);
+    }
+    WriteFile("runs.log", "");
+    WriteFile("hold", "");
+    StartWith(options);
+    ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+    Pty->Send("x");
+    ASSERT_TRUE(Pty->WaitForText("Old 100", 2)) << Pty->ScreenText();
+    // The focus goes back to the first title, as it does for a new pass.
+    Pty->Send(std::string(KeyDown) + std::string(KeyDown));
+    ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Old 102"; })) << Pty->ScreenText();
+    ASSERT_NO_FATAL_FAILURE(change.Change(now));
+    ASSERT_EQ(std::remove("hold"), 0);
+    ASSERT_TRUE(Pty->WaitUntil([&] {
+      return FocusedText() == "New 100" && Pty->ScreenText().find("Old ") == std::string::npos;
+    })) << Pty->ScreenText();
+    EXPECT_TRUE(Pty->WaitForText("New 141")) << Pty->ScreenText();
+    Pty->Send(KeyDown);
+    ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "New 101"; })) << Pty->ScreenText();
+    Pty->Send(KeyEnter);
+    ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+    EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("NEW1")});
+    ExitWithF10();
+  }
 }
 
 }  // namespace
