@@ -31,7 +31,9 @@ TFileBytesAt::TVersion TFileBytesAt::Version() const {
   auto nanoseconds = [](const timespec& time) {
     return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
   };
-  return {{status.st_dev, status.st_ino}, status.st_size, nanoseconds(status.st_mtim),
+  return {{status.st_dev, status.st_ino},
+          status.st_size,
+          nanoseconds(status.st_mtim),
           nanoseconds(status.st_ctim)};
 }
 

@@ -72,8 +72,7 @@ void Classify(TKeptStream& stream) {
 // its seek, so the last seek made is to the farthest end.
 void MovePast(TKeptStream& stream, off_t end) {
   off_t farthest = stream.Farthest.load();
-  while (end > farthest && !stream.Farthest.compare_exchange_weak(farthest, end)) {
-  }
+  while (end > farthest && !stream.Farthest.compare_exchange_weak(farthest, end)) {}
   if (end <= farthest) return;
   for (off_t target = end;;) {
     ::lseek(stream.Fd, target, SEEK_SET);

@@ -417,7 +417,8 @@ TEST(TitleLoaderDeathTest, AStandardInputFileListsTheTitlesFromWhereItStood) {
         LoadCatalogueTitles(OpenedBytesAt(OpenKeepingStreams("")), SmallPieces, FirstPageLength,
                             titles, "test");
         if (Entries(titles, titles.Count()) != ModelTitles(catalogue)) _exit(4);
-        if (lseek(STDIN_FILENO, 0, SEEK_CUR) != static_cast<off_t>(skipped.size() + catalogue.size()))
+        if (lseek(STDIN_FILENO, 0, SEEK_CUR) !=
+            static_cast<off_t>(skipped.size() + catalogue.size()))
           _exit(5);
         _exit(0);
       },
