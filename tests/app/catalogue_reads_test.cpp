@@ -53,70 +53,45 @@ TEST_F(TCatalogueReads, AStreamCatalogueListsAndLaunches) {
 }
 
 // No read makes the launcher deaf: F10 ends it at once, with the normal
-// end, while a file without end is read.
-TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAnEndlessFileIsRead) {
+// end, while a file without end is read, while config.ini or the catalogue
+// is a FIFO that no writer has opened, and while a silent pipe is read
+// through resizes; keys typed meanwhile change nothing.
+TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAReadNeverEndsOrWaits) {
   WriteNumberedCatalogue(3);
+  enum TConfig { Written, Zeros, Fifo };
   struct {
     const char* What;
-    bool ConfigIsZeros;
+    TConfig Config;
     const char* CatalogueName;
     const char* Command;
+    bool Resized;
   } reads[] = {
-      {"config.ini is /dev/zero", true, "games.cat", "exec \"$0\""},
-      {"the catalogue is /dev/zero", false, "/dev/zero", "exec \"$0\""},
-      {"yes on standard input", false, "", "yes | \"$0\""},
+      {"config.ini is /dev/zero", Zeros, "games.cat", "exec \"$0\"", false},
+      {"the catalogue is /dev/zero", Written, "/dev/zero", "exec \"$0\"", false},
+      {"yes on standard input", Written, "", "yes | \"$0\"", false},
+      {"config.ini is a FIFO without a writer", Fifo, "games.cat", "exec \"$0\"", false},
+      {"the catalogue is a FIFO without a writer", Written, "games.fifo", "exec \"$0\"", false},
+      // Standard input is a FIFO that only the launcher itself has open for
+      // writing: it never says a thing.
+      {"a silent pipe on standard input, resized", Written, "", "exec \"$0\" 0<>games.fifo", true},
   };
   for (const auto& read : reads) {
     SCOPED_TRACE(read.What);
     std::remove("config.ini");
-    if (read.ConfigIsZeros)
+    std::remove("games.fifo");
+    ASSERT_EQ(mkfifo("games.fifo", 0600), 0);
+    if (read.Config == Zeros)
       ASSERT_EQ(symlink("/dev/zero", "config.ini"), 0);
+    else if (read.Config == Fifo)
+      ASSERT_EQ(mkfifo("config.ini", 0600), 0);
     else
       WriteFile("config.ini", SettingsText(RECORDER_PATH, "", read.CatalogueName));
     Start({"/bin/sh", "-c", read.Command, LAUNCHER_PATH});
     ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
-    // Past the key wait, into the load; keys typed meanwhile change nothing.
-    if (!read.ConfigIsZeros) Pty->Send("x");
+    // Past the key wait, into the load, or typed ahead while start-up reads.
+    if (read.Config != Zeros) Pty->Send("x");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Pty->Send(std::string(KeyDown) + "a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(Pty->Exited());
-    ExitWithF10();
-  }
-}
-
-// Nor does a wait: F10 ends the launcher while config.ini or the catalogue
-// is a FIFO that no writer has opened, and while a silent pipe is read
-// through resizes; keys typed meanwhile change nothing.
-TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAReadWaits) {
-  WriteNumberedCatalogue(3);
-  struct {
-    const char* What;
-    bool ConfigIsFifo;
-    const char* CatalogueName;
-    const char* Command;
-    bool Resized;
-  } waits[] = {
-      {"config.ini is a FIFO without a writer", true, "games.cat", "exec \"$0\"", false},
-      {"the catalogue is a FIFO without a writer", false, "games.fifo", "exec \"$0\"", false},
-      // Standard input is a FIFO that only the launcher itself has open for
-      // writing: it never says a thing.
-      {"a silent pipe on standard input, resized", false, "", "exec \"$0\" 0<>games.fifo", true},
-  };
-  for (const auto& wait : waits) {
-    SCOPED_TRACE(wait.What);
-    std::remove("config.ini");
-    std::remove("games.fifo");
-    ASSERT_EQ(mkfifo("games.fifo", 0600), 0);
-    if (wait.ConfigIsFifo)
-      ASSERT_EQ(mkfifo("config.ini", 0600), 0);
-    else
-      WriteFile("config.ini", SettingsText(RECORDER_PATH, "", wait.CatalogueName));
-    Start({"/bin/sh", "-c", wait.Command, LAUNCHER_PATH});
-    ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
-    Pty->Send("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    if (wait.Resized) {
+    if (read.Resized) {
       for (int cols : {100, 60, 80}) {
         Pty->Resize(cols, 25);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
