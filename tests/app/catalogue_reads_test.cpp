@@ -105,19 +105,31 @@ TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAReadNeverEndsOrWaits) {
 }
 
 // A launch's scan is a read like any other: with the catalogue turned into
-// an endless file after the list was made, F10 still ends the launcher.
+// an endless file, or a FIFO that no writer opens, after the list was made,
+// F10 still ends the launcher.
 TEST_F(TCatalogueReads, F10EndsTheLauncherDuringALaunchsEndlessScan) {
   WriteDefaultConfig();
-  WriteNumberedCatalogue(3);
-  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText("Title 00", 2)) << Pty->ScreenText();
-  ASSERT_EQ(std::remove("games.cat"), 0);
-  ASSERT_EQ(symlink("/dev/zero", "games.cat"), 0);
-  Pty->Send(KeyEnter);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(Pty->Exited());
-  ExitWithF10();
+  struct {
+    const char* What;
+    void (*Replace)();
+  } replacements[] = {
+      {"/dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "games.cat"), 0); }},
+      {"a FIFO without a writer", [] { ASSERT_EQ(mkfifo("games.cat", 0600), 0); }},
+  };
+  for (const auto& replacement : replacements) {
+    SCOPED_TRACE(replacement.What);
+    std::remove("games.cat");
+    WriteNumberedCatalogue(3);
+    ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+    Pty->Send("x");
+    ASSERT_TRUE(Pty->WaitForText("Title 00", 2)) << Pty->ScreenText();
+    ASSERT_EQ(std::remove("games.cat"), 0);
+    ASSERT_NO_FATAL_FAILURE(replacement.Replace());
+    Pty->Send(KeyEnter);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(Pty->Exited());
+    ExitWithF10();
+  }
 }
 
 // The list is one reading of the catalogue: rewritten while the rest of the
