@@ -2,10 +2,11 @@
 # with its config.ini, a command's time, the median of five figures, a ratio,
 # and the verdict against a limit.
 
-# Writes DIR/config.ini, which names /bin/true and DIR/catalogue.txt.
-# Usage: write_config DIR
+# Writes DIR/config.ini, which names /bin/true and CATALOGUE (default
+# DIR/catalogue.txt; empty: the standard input).
+# Usage: write_config DIR [CATALOGUE]
 write_config() {
-  printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "$1/catalogue.txt" > "$1/config.ini"
+  printf '\r\n\r\n\r\n\r\n/bin/true\r\n\r\n\r\n\r\n\r\n\r\n%s\r\n' "${2-$1/catalogue.txt}" > "$1/config.ini"
 }
 
 # Writes catalogue.txt (LINES generated lines, default 1,000,000, of SHAPE,

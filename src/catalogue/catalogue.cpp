@@ -16,7 +16,7 @@ void LoadTitles() {
   // launch reads.
   TOpenedFile opened = OpenKeepingStreams(name.c_str());
   if (opened.Error != 0) FatalError(opened.Error, "LoadTitles");
-  std::unique_ptr<TBytesAt> source = OpenedBytesAt(opened);
+  std::unique_ptr<TBytesAt> source = OpenedBytesAt(opened, name);
   // Built anew on every call; the program calls it once.
   delete GameTitles;
   GameTitles = new TStringCollection;

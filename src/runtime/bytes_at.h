@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 /// Bytes read by their offset, so that several threads can read parts of one
 /// file at once.
@@ -22,29 +24,43 @@ class TBytesAt {
   virtual bool ChangedSinceNoted() const { return false; }
 };
 
-/// A file of its own, read with pread; closes it when destroyed.
+/// A file of its own, read with pread; closes it when destroyed. With a
+/// name, the file is the one the name names: when the name has come to name
+/// another file (a file renamed over it, a symlink pointed elsewhere), that
+/// is a change, and the next NoteVersion reads the new file from then on.
 class TFileBytesAt : public TBytesAt {
  public:
-  explicit TFileBytesAt(int fd) : Fd(fd) {}
+  explicit TFileBytesAt(int fd, std::string name = {}) : Name(std::move(name)), Fd(fd) {}
   ~TFileBytesAt() override;
   TFileBytesAt(const TFileBytesAt&) = delete;
   TFileBytesAt& operator=(const TFileBytesAt&) = delete;
   long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   long long Size() const override;
+  /// Not while another thread reads: it may change the file read.
   void NoteVersion() override;
   bool ChangedSinceNoted() const override;
 
  private:
-  struct TVersion {
+  struct TIdentity {
     unsigned long long Device = 0, Inode = 0;
+    friend bool operator==(const TIdentity&, const TIdentity&) = default;
+  };
+  struct TVersion {
+    TIdentity Identity;
     long long Size = 0;
     long long Modified = 0, Changed = 0;  // nanoseconds
     friend bool operator==(const TVersion&, const TVersion&) = default;
   };
   TVersion Version() const;
+  /// What the name names now, symlinks followed; none when it names
+  /// nothing (or there is no name).
+  std::optional<TIdentity> Named() const;
+  void FollowName(const std::optional<TIdentity>& named);
 
+  const std::string Name;
   int Fd;
   TVersion Noted;
+  std::optional<TIdentity> NotedNamed;
 };
 
 class TKeptStream;
@@ -63,5 +79,6 @@ class TKeptStreamBytesAt : public TBytesAt {
 struct TOpenedFile;
 
 /// The bytes of a file that OpenKeepingStreams opened without error: its
-/// kept stream, or its descriptor, which the result then owns.
-std::unique_ptr<TBytesAt> OpenedBytesAt(const TOpenedFile& opened);
+/// kept stream, or its descriptor, which the result then owns, followed by
+/// `name` when one is given (TFileBytesAt).
+std::unique_ptr<TBytesAt> OpenedBytesAt(const TOpenedFile& opened, std::string name = {});

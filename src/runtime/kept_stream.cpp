@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,16 +21,18 @@ constexpr std::size_t ChunkSize = 256 * 1024;
 
 class TKeptStream {
  public:
-  TKeptStream(std::string name, int fd) : Name(std::move(name)), Fd(fd) {}
+  TKeptStream(std::string name, int fd);
 
-  std::mutex Lock;
+  // What the stream is, known from its start on; a regular file is read
+  // without the lock, by any number of threads at once.
   const std::string Name;
   const int Fd;
-  bool Known = false;
   bool Regular = false;
-  bool Terminal = false;  // read without the watch, which reads the terminal itself
-  off_t Start = 0;        // where a regular file stood
-  off_t Farthest = 0;     // a regular file's end of what has been read
+  bool Terminal = false;           // read without the watch, which reads the terminal itself
+  off_t Start = 0;                 // where a regular file stood
+  std::atomic<off_t> Farthest{0};  // a regular file's end of what has been read
+
+  std::mutex Lock;
   std::vector<std::unique_ptr<char[]>> Chunks;
   std::size_t Size = 0;  // bytes kept
   bool AtEnd = false;
@@ -52,8 +55,6 @@ TKeptStreams& Streams() {
 
 // Only the standard input may be a regular file read by position.
 void Classify(TKeptStream& stream) {
-  if (stream.Known) return;
-  stream.Known = true;
   stream.Terminal = ::isatty(stream.Fd) != 0;
   struct stat status;
   if (stream.Fd != STDIN_FILENO || ::fstat(stream.Fd, &status) != 0 || !S_ISREG(status.st_mode))
@@ -64,12 +65,25 @@ void Classify(TKeptStream& stream) {
   stream.Start = stream.Farthest = start;
 }
 
-long ReadRegular(TKeptStream& stream, std::uint64_t offset, char* buffer, std::size_t size) {
-  ssize_t count = ::pread(stream.Fd, buffer, size, stream.Start + static_cast<off_t>(offset));
-  if (count > 0 && stream.Start + static_cast<off_t>(offset) + count > stream.Farthest) {
-    stream.Farthest = stream.Start + static_cast<off_t>(offset) + count;
-    ::lseek(stream.Fd, stream.Farthest, SEEK_SET);
+// Moves the file's own position to the farthest end read on any thread: a
+// thread that raised the farthest end seeks until no farther one overtook
+// its seek, so the last seek made is to the farthest end.
+void MovePast(TKeptStream& stream, off_t end) {
+  off_t farthest = stream.Farthest.load();
+  while (end > farthest && !stream.Farthest.compare_exchange_weak(farthest, end)) {}
+  if (end <= farthest) return;
+  for (off_t target = end;;) {
+    ::lseek(stream.Fd, target, SEEK_SET);
+    off_t now = stream.Farthest.load();
+    if (now == target) return;
+    target = now;
   }
+}
+
+long ReadRegular(TKeptStream& stream, std::uint64_t offset, char* buffer, std::size_t size) {
+  off_t at = stream.Start + static_cast<off_t>(offset);
+  ssize_t count = ::pread(stream.Fd, buffer, size, at);
+  if (count > 0) MovePast(stream, at + count);
   return count;
 }
 
@@ -113,6 +127,10 @@ bool IsStream(int fd) {
 
 }  // namespace
 
+TKeptStream::TKeptStream(std::string name, int fd) : Name(std::move(name)), Fd(fd) {
+  Classify(*this);
+}
+
 TKeptStream& StandardInputStream() {
   static auto* input = new TKeptStream("", STDIN_FILENO);
   return *input;
@@ -132,9 +150,8 @@ TOpenedFile OpenKeepingStreams(const char* name) {
 }
 
 long ReadKeptAt(TKeptStream& stream, std::uint64_t offset, char* buffer, std::size_t size) {
-  std::lock_guard<std::mutex> hold(stream.Lock);
-  Classify(stream);
   if (stream.Regular) return ReadRegular(stream, offset, buffer, size);
+  std::lock_guard<std::mutex> hold(stream.Lock);
   if (size == 0) return 0;
   while (offset >= stream.Size) {
     if (stream.AtEnd) return 0;
@@ -152,8 +169,6 @@ std::size_t KeptCopySize(TKeptStream& stream) {
 }
 
 long long KeptFileSize(TKeptStream& stream) {
-  std::lock_guard<std::mutex> hold(stream.Lock);
-  Classify(stream);
   struct stat status;
   if (!stream.Regular || ::fstat(stream.Fd, &status) != 0) return -1;
   return std::max<long long>(status.st_size - stream.Start, 0);

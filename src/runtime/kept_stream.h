@@ -10,9 +10,9 @@
 /// only what the line rules can give: the first 255 bytes of each line, the
 /// line ends, nothing after a Ctrl-Z. Once the stream has reached its end
 /// (or a Ctrl-Z) it is not read again. The standard input is
-/// one, from where it stood when first read; a regular file there is read
-/// with pread instead, and its own position is moved past what has been
-/// read, as plain reads would leave it.
+/// one, from where it stood when first opened; a regular file there is read
+/// with pread instead, by any number of threads at once, and its own
+/// position is moved past what has been read, as plain reads would leave it.
 class TKeptStream;
 
 /// The standard input as a kept stream.
@@ -35,7 +35,7 @@ TOpenedFile OpenKeepingStreams(const char* name);
 long ReadKeptAt(TKeptStream& stream, std::uint64_t offset, char* buffer, std::size_t size);
 
 /// For the standard input on a regular file, its bytes from where it stood
-/// when first read; -1 for a stream.
+/// when first opened; -1 for a stream.
 long long KeptFileSize(TKeptStream& stream);
 
 /// Bytes of the stream kept in memory (0 for a regular file).

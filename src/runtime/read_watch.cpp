@@ -1,7 +1,6 @@
 #include "runtime/read_watch.h"
 
-#include <atomic>
-#include <thread>
+#include <cerrno>
 
 #include "runtime/monotonic_time.h"
 
@@ -10,35 +9,35 @@ namespace {
 // How often a wait on a silent descriptor looks at the input.
 constexpr int WatchEveryMs = 20;
 
-// Set on the main thread; other threads only read them to see that the
-// watch is not theirs.
-std::atomic<TReadWatch> Watch{nullptr};
-std::atomic<void*> WatchContext{nullptr};
-std::atomic<std::thread::id> WatchThread;
-
-bool Watched() {
-  return Watch.load() != nullptr && std::this_thread::get_id() == WatchThread.load();
-}
+// Each thread's own: a worker thread never has one, so it never reads the
+// terminal beside the thread that owns it.
+thread_local TReadWatch Watch = nullptr;
+thread_local void* WatchContext = nullptr;
 
 }  // namespace
 
 void SetReadWatch(TReadWatch watch, void* context) {
-  WatchThread = std::this_thread::get_id();
   WatchContext = context;
   Watch = watch;
 }
 
+bool ReadsWatched() {
+  return Watch != nullptr;
+}
+
 void WatchRead() {
-  if (Watched()) Watch.load()(WatchContext.load());
+  if (Watch != nullptr) Watch(WatchContext);
 }
 
 void WatchUntilReadable(int fd) {
-  if (!Watched()) return;
+  if (Watch == nullptr) return;
   for (;;) {
-    Watch.load()(WatchContext.load());
+    Watch(WatchContext);
     pollfd ready = {fd, POLLIN, 0};
-    // Any answer but a time-out (input, an end, an error) lets the read
-    // itself report it.
-    if (PollOnClock(&ready, 1, WatchEveryMs) != 0) return;
+    // Any answer but a time-out or a signal (input, an end, an error) lets
+    // the read itself report it; after a signal (a resize) the wait goes on
+    // under the watch, which sees what the signal brought.
+    int answer = PollOnClock(&ready, 1, WatchEveryMs);
+    if (answer > 0 || (answer < 0 && errno != EINTR)) return;
   }
 }

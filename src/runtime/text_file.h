@@ -52,7 +52,8 @@ std::string TextFileName(std::string_view name);
 
 /// Opens a file by name for reading only (close-on-exec), retrying as
 /// RetryAfterError says: the descriptor, or minus the errno of the failed
-/// open (EISDIR for a directory, which opens but cannot be read).
+/// open (EISDIR for a directory, which opens but cannot be read). On a
+/// thread with a read watch, a FIFO's wait for its writer is watched.
 int OpenForReading(const char* name);
 
 /// The line rules (runtime/line_rules.h) over a byte source, read in large
@@ -100,7 +101,7 @@ class TTextFile {
   /// Opens the file at its beginning, closing it first if it is open; 0 or
   /// the errno of the failed open (EISDIR for a directory). The standard
   /// input is never closed; every Reset reads it again from where it stood
-  /// when it was first read (StandardInputStream).
+  /// when it was first opened (StandardInputStream).
   int Reset();
   bool Eof() { return Reader.Eof(); }
   void ReadLn(ShortString& line) { Reader.ReadLn(line); }

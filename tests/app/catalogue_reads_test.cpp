@@ -53,31 +53,50 @@ TEST_F(TCatalogueReads, AStreamCatalogueListsAndLaunches) {
 }
 
 // No read makes the launcher deaf: F10 ends it at once, with the normal
-// end, while a file without end is read.
-TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAnEndlessFileIsRead) {
+// end, while a file without end is read, while config.ini or the catalogue
+// is a FIFO that no writer has opened, and while a silent pipe is read
+// through resizes; keys typed meanwhile change nothing.
+TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAReadNeverEndsOrWaits) {
   WriteNumberedCatalogue(3);
+  enum TConfig { Written, Zeros, Fifo };
   struct {
     const char* What;
-    bool ConfigIsZeros;
+    TConfig Config;
     const char* CatalogueName;
     const char* Command;
+    bool Resized;
   } reads[] = {
-      {"config.ini is /dev/zero", true, "games.cat", "exec \"$0\""},
-      {"the catalogue is /dev/zero", false, "/dev/zero", "exec \"$0\""},
-      {"yes on standard input", false, "", "yes | \"$0\""},
+      {"config.ini is /dev/zero", Zeros, "games.cat", "exec \"$0\"", false},
+      {"the catalogue is /dev/zero", Written, "/dev/zero", "exec \"$0\"", false},
+      {"yes on standard input", Written, "", "yes | \"$0\"", false},
+      {"config.ini is a FIFO without a writer", Fifo, "games.cat", "exec \"$0\"", false},
+      {"the catalogue is a FIFO without a writer", Written, "games.fifo", "exec \"$0\"", false},
+      // Standard input is a FIFO that only the launcher itself has open for
+      // writing: it never says a thing.
+      {"a silent pipe on standard input, resized", Written, "", "exec \"$0\" 0<>games.fifo", true},
   };
   for (const auto& read : reads) {
     SCOPED_TRACE(read.What);
     std::remove("config.ini");
-    if (read.ConfigIsZeros)
+    std::remove("games.fifo");
+    ASSERT_EQ(mkfifo("games.fifo", 0600), 0);
+    if (read.Config == Zeros)
       ASSERT_EQ(symlink("/dev/zero", "config.ini"), 0);
+    else if (read.Config == Fifo)
+      ASSERT_EQ(mkfifo("config.ini", 0600), 0);
     else
       WriteFile("config.ini", SettingsText(RECORDER_PATH, "", read.CatalogueName));
     Start({"/bin/sh", "-c", read.Command, LAUNCHER_PATH});
     ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
-    // Past the key wait, into the load; keys typed meanwhile change nothing.
-    if (!read.ConfigIsZeros) Pty->Send("x");
+    // Past the key wait, into the load, or typed ahead while start-up reads.
+    if (read.Config != Zeros) Pty->Send("x");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (read.Resized) {
+      for (int cols : {100, 60, 80}) {
+        Pty->Resize(cols, 25);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
     Pty->Send(std::string(KeyDown) + "a");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(Pty->Exited());
@@ -86,19 +105,31 @@ TEST_F(TCatalogueReads, F10EndsTheLauncherWhileAnEndlessFileIsRead) {
 }
 
 // A launch's scan is a read like any other: with the catalogue turned into
-// an endless file after the list was made, F10 still ends the launcher.
+// an endless file, or a FIFO that no writer opens, after the list was made,
+// F10 still ends the launcher.
 TEST_F(TCatalogueReads, F10EndsTheLauncherDuringALaunchsEndlessScan) {
   WriteDefaultConfig();
-  WriteNumberedCatalogue(3);
-  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText("Title 00", 2)) << Pty->ScreenText();
-  ASSERT_EQ(std::remove("games.cat"), 0);
-  ASSERT_EQ(symlink("/dev/zero", "games.cat"), 0);
-  Pty->Send(KeyEnter);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(Pty->Exited());
-  ExitWithF10();
+  struct {
+    const char* What;
+    void (*Replace)();
+  } replacements[] = {
+      {"/dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "games.cat"), 0); }},
+      {"a FIFO without a writer", [] { ASSERT_EQ(mkfifo("games.cat", 0600), 0); }},
+  };
+  for (const auto& replacement : replacements) {
+    SCOPED_TRACE(replacement.What);
+    std::remove("games.cat");
+    WriteNumberedCatalogue(3);
+    ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+    Pty->Send("x");
+    ASSERT_TRUE(Pty->WaitForText("Title 00", 2)) << Pty->ScreenText();
+    ASSERT_EQ(std::remove("games.cat"), 0);
+    ASSERT_NO_FATAL_FAILURE(replacement.Replace());
+    Pty->Send(KeyEnter);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(Pty->Exited());
+    ExitWithF10();
+  }
 }
 
 // The list is one reading of the catalogue: rewritten while the rest of the
@@ -133,18 +164,35 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItI
   ExitWithF10();
 }
 
-// A catalogue rewritten while the rest of the list is read is shown as it
-// is now as soon as it has been read again, with no key pressed: the new
-// first title focused, and Enter runs it.
-TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
+// A catalogue changed while the rest of the list is read is shown as it is
+// now as soon as it has been read again, with no key pressed: the new first
+// title focused, and Enter runs it. A change is the file written in place,
+// a new file renamed over it, or its symlink pointed at another file.
+TEST_F(TCatalogueReads, ACatalogueChangedDuringTheBuildIsShownWithoutAKey) {
   WriteDefaultConfig();
-  std::vector<std::pair<std::string, std::string>> old;
-  old.reserve(300);
+  std::string old, now;
   for (int i = 0; i < 300; ++i)
-    old.emplace_back("O" + std::to_string(i), "Old " + std::to_string(100 + i));
-  WriteCatalogue(old);
-  WriteFile("runs.log", "");
-  WriteFile("hold", "");
+    old += CatalogueLine("O" + std::to_string(i), "Old " + std::to_string(100 + i));
+  for (int i = 0; i < 100; ++i)
+    now += CatalogueLine("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
+  struct {
+    const char* What;
+    bool Linked;  // games.cat a symlink to old.cat
+    void (*Change)(const std::string& now);
+  } changes[] = {
+      {"written in place", false, [](const std::string& now) { WriteFile("games.cat", now); }},
+      {"a new file renamed over it", false,
+       [](const std::string& now) {
+         WriteFile("new.cat", now);
+         ASSERT_EQ(std::rename("new.cat", "games.cat"), 0);
+       }},
+      {"its symlink pointed elsewhere", true,
+       [](const std::string& now) {
+         WriteFile("new.cat", now);
+         ASSERT_EQ(symlink("new.cat", "link"), 0);
+         ASSERT_EQ(std::rename("link", "games.cat"), 0);
+       }},
+  };
   TPtyOptions options;
   // A sanitizer's run time loads after the preloaded library, which it
   // would otherwise refuse.
@@ -154,27 +202,35 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
                  "HELD_READS_GATE=" + Dir.Path() + "/hold",
                  std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
                      "verify_asan_link_order=0"};
-  StartWith(options);
-  ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText("Old 100", 2)) << Pty->ScreenText();
-  // The focus goes back to the first title, as it does for a new pass.
-  Pty->Send(std::string(KeyDown) + std::string(KeyDown));
-  ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Old 102"; })) << Pty->ScreenText();
-  std::vector<std::pair<std::string, std::string>> now;
-  now.reserve(100);
-  for (int i = 0; i < 100; ++i)
-    now.emplace_back("NEW" + std::to_string(i), "New " + std::to_string(100 + i));
-  WriteCatalogue(now);
-  ASSERT_EQ(std::remove("hold"), 0);
-  ASSERT_TRUE(Pty->WaitUntil([&] {
-    return FocusedText() == "New 100" && Pty->ScreenText().find("Old ") == std::string::npos;
-  })) << Pty->ScreenText();
-  EXPECT_TRUE(Pty->WaitForText("New 141")) << Pty->ScreenText();
-  Pty->Send(KeyEnter);
-  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
-  EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("NEW0")});
-  ExitWithF10();
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.What);
+    std::remove("games.cat");
+    WriteFile(change.Linked ? "old.cat" : "games.cat", old);
+    if (change.Linked) {
+      ASSERT_EQ(symlink("old.cat", "games.cat"), 0);
+    }
+    WriteFile("runs.log", "");
+    WriteFile("hold", "");
+    StartWith(options);
+    ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
+    Pty->Send("x");
+    ASSERT_TRUE(Pty->WaitForText("Old 100", 2)) << Pty->ScreenText();
+    // The focus goes back to the first title, as it does for a new pass.
+    Pty->Send(std::string(KeyDown) + std::string(KeyDown));
+    ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Old 102"; })) << Pty->ScreenText();
+    ASSERT_NO_FATAL_FAILURE(change.Change(now));
+    ASSERT_EQ(std::remove("hold"), 0);
+    ASSERT_TRUE(Pty->WaitUntil([&] {
+      return FocusedText() == "New 100" && Pty->ScreenText().find("Old ") == std::string::npos;
+    })) << Pty->ScreenText();
+    EXPECT_TRUE(Pty->WaitForText("New 141")) << Pty->ScreenText();
+    Pty->Send(KeyDown);
+    ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "New 101"; })) << Pty->ScreenText();
+    Pty->Send(KeyEnter);
+    ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+    EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("NEW1")});
+    ExitWithF10();
+  }
 }
 
 }  // namespace

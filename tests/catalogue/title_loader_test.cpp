@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "runtime/device_errors.h"
 #include "runtime/kept_stream.h"
 #include "runtime/main_thread_wake.h"
+#include "runtime/read_watch.h"
 #include "temp_dir.h"
 #include "terminal/console_output.h"
 
@@ -373,6 +375,54 @@ TEST(TitleLoader, AFifoIsReadOnceAsAStream) {
     ++lines;
   }
   EXPECT_EQ(lines, ModelLines(catalogue).size());
+}
+
+// The read watch reads the terminal, so only the thread that installed it
+// runs it: never one of the load's workers, in the first pass or the build.
+TEST(TitleLoader, OnlyTheWatchedThreadRunsTheReadWatch) {
+  TTempDir directory;
+  const std::string catalogue = RandomCatalogue(14, 20000);
+  WriteFile("games.cat", catalogue);
+  static std::mutex lock;
+  static std::set<std::thread::id> watching;
+  watching.clear();
+  SetReadWatch(
+      [](void*) {
+        std::lock_guard<std::mutex> hold(lock);
+        watching.insert(std::this_thread::get_id());
+      },
+      nullptr);
+  TStringCollection titles;
+  LoadCatalogueTitles(std::make_unique<TFileBytesAt>(open("games.cat", O_RDONLY | O_CLOEXEC)),
+                      SmallPieces, FirstPageLength, titles, "test");
+  EXPECT_EQ(titles.Count(), ModelTitles(catalogue).size());
+  SetReadWatch(nullptr, nullptr);
+  EXPECT_EQ(watching, std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+// The standard input on a regular file is read by position like a named
+// file, on several threads, from where it stood; its own position ends past
+// the farthest byte read, as plain reads would leave it.
+TEST(TitleLoaderDeathTest, AStandardInputFileListsTheTitlesFromWhereItStood) {
+  TTempDir directory;
+  const std::string skipped = "SKIPPED    Not listed\r\n";
+  const std::string catalogue = RandomCatalogue(15, 20000);
+  WriteFile("games.cat", skipped + catalogue);
+  EXPECT_EXIT(
+      {
+        if (freopen("games.cat", "rb", stdin) == nullptr) _exit(2);
+        auto start = static_cast<off_t>(skipped.size());
+        if (lseek(STDIN_FILENO, start, SEEK_SET) != start) _exit(3);
+        TStringCollection titles;
+        LoadCatalogueTitles(OpenedBytesAt(OpenKeepingStreams("")), SmallPieces, FirstPageLength,
+                            titles, "test");
+        if (Entries(titles, titles.Count()) != ModelTitles(catalogue)) _exit(4);
+        if (lseek(STDIN_FILENO, 0, SEEK_CUR) !=
+            static_cast<off_t>(skipped.size() + catalogue.size()))
+          _exit(5);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
