@@ -16,8 +16,8 @@ enum : unsigned {
 /// takes it again; SIGWINCH is reported. Reports wake a poll through
 /// SignalFd(), and so does WakeMainThread.
 void InstallSignalHandlers();
-/// The end's hand-back, the one that every end and crash signal's handler
-/// runs before it ends the process: a game that runs is passed
+/// The end's hand-back, for every signal handler that ends the process (it
+/// ends it itself afterwards): a game that runs is passed
 /// `signalNumber` and waited for (EndWaitedChild), the terminal taken back
 /// from what it left, then the exit handlers give it back whole below the
 /// picture. A terminal whose foreground the game kept is left untouched.

@@ -30,6 +30,10 @@ struct TMode {
   TUndo Undo;
 };
 
+inline constexpr std::string_view AsciiSets = Vt::Join<Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn>;
+
+// Undone from the end: a mode's undo goes out before those of the modes
+// above it.
 inline constexpr TMode List[] = {
     // The main screen, cleared nowhere and the cursor where it was; the
     // kitty keyboard protocol and modifyOtherKeys off.
@@ -57,8 +61,7 @@ inline constexpr TMode List[] = {
     {Vt::HideCursor, Vt::ShowCursor, TUndo::ForTheShell},
     // G0 and G1 ASCII with G0 shifted in (after the cursor's restore, which
     // brings back the saved sets); the pictures draw lines through G1.
-    {Vt::Join<Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn>, Vt::Join<Vt::G0Ascii, Vt::G1Ascii, Vt::ShiftIn>,
-     TUndo::ForTheShell},
+    {AsciiSets, AsciiSets, TUndo::ForTheShell},
     // The pen, which every picture sets; undone first, so that what is
     // written after the hand-back is in the default colours.
     {{}, Vt::ResetAttributes, TUndo::ForTheShell},

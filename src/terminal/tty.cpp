@@ -172,7 +172,8 @@ void TTty::HandBackForStop() {
 void TTty::HandBackTo(THolder next) {
   THolder holder = TerminalHolder::Now();
   if (holder != THolder::Launcher && holder != THolder::Game) return;
-  char bytes[TerminalModes::PictureModesOff.size() + 32];
+  // The picture's modes undone, then ESC [ row ; 1 H CR LF.
+  char bytes[TerminalModes::PictureModesOff.size() + 16];
   // The default colours come first, so that the line scrolled in is blank
   // in them.
   std::size_t length = TerminalModes::PictureModesOff.copy(bytes, sizeof bytes);
