@@ -41,7 +41,7 @@ const TCheckCase CheckCases[] = {
     {"all sound", "config.ini", SettingsText("./game", "play"), GoodCatalogue, 0755, false,
      Summary + "\"games.cat\": 3 lines, 2 distinct titles.\n", 0},
     {"no config.ini", "", "", GoodCatalogue, 0755, false,
-     "config.ini: not found in {dir}; start the launcher in the directory that holds "
+     "config.ini: not found in \"{dir}\"; start the launcher in the directory that holds "
      "config.ini.\nNothing read: the launcher would end at once.\n",
      1},
     // Every value reads empty, so the catalogue is the terminal.
@@ -78,13 +78,13 @@ const TCheckCase CheckCases[] = {
     {"missing catalogue", "config.ini", SettingsText("./game", "play", "missing.cat"), "", 0755,
      false,
      "Catalogue \"missing.cat\" (line 11 of config.ini): No such file or directory (looked for "
-     "from {dir}); the launcher would say it is not found.\n"
+     "from \"{dir}\"); the launcher would say it is not found.\n"
      "Settings: LaunchPrefix \"\", ExecProgram \"./game\", ExecArguments \"play\", "
      "CatalogueName \"missing.cat\"; catalogue not read.\n",
      1},
     {"missing program", "config.ini", SettingsText("./game", "play"), GoodCatalogue, 0, false,
      "ExecProgram (line 5 of config.ini) \"./game\": No such file or directory; give the "
-     "program's path (absolute, or relative to {dir}): there is no PATH search.\n" +
+     "program's path (absolute, or relative to \"{dir}\"): there is no PATH search.\n" +
          Summary + "\"games.cat\": 3 lines, 2 distinct titles.\n",
      1},
     {"program not executable", "config.ini", SettingsText("./game", "play"), GoodCatalogue, 0644,
