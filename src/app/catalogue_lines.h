@@ -12,10 +12,10 @@
 struct TCatalogueLines {
   long Count = 0;
   std::set<std::string> Titles;
-  std::vector<long> Short;         // no title
-  std::vector<long> LongCommands;  // a command line past 126 bytes
-  std::vector<long> Unpadded;      // a launch name not padded to 11 columns
-  std::string UnpaddedExample;     // what the first of those lists and runs, escaped
+  std::vector<long> Short;           // no title
+  std::vector<long> LongCommands;    // a command line past 126 bytes
+  std::vector<long> Unpadded;        // a launch name not padded to 11 columns
+  std::string UnpaddedExample;       // what the first of those lists and runs, escaped
   std::vector<std::string> Unfound;  // launch names whose program is not found, once each
 };
 

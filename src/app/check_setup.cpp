@@ -202,8 +202,9 @@ class TSetupCheck {
     if (!lines.Unfound.empty()) {
       std::string program = TextFileName(Settings.ExecProgram.View());
       bool shell = RunnerOf(program) == TProgramRunner::Shell;
-      Problem(where + (lines.Unfound.size() == 1 ? "the program of launch name "
-                                                 : "the programs of launch names ") +
+      Problem(where +
+              (lines.Unfound.size() == 1 ? "the program of launch name "
+                                         : "the programs of launch names ") +
               ShortList(lines.Unfound, [](const std::string& name) { return Quoted(name); }) +
               (lines.Unfound.size() == 1 ? " is" : " are") + " not found where " + Quoted(program) +
               (shell ? " looks up the first word of its command" : " looks up its program") +
@@ -228,7 +229,8 @@ class TSetupCheck {
     TCheckedFile file = ReadChecked(name);
     if (!file.Opened) {
       Problem(shown + " (line 11 of config.ini): " + std::strerror(file.Error) +
-              " (looked for from " + CurrentDirectory() + "); the launcher would say it is not found.");
+              " (looked for from " + CurrentDirectory() +
+              "); the launcher would say it is not found.");
       return "catalogue not read";
     }
     if (!Readable(file, shown, fix)) return "catalogue not read";

@@ -9,17 +9,17 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 9> Shells = {"sh",  "bash", "dash", "ash", "ksh",
-                                                     "mksh", "zsh", "yash", "posh"};
+constexpr std::array<std::string_view, 9> Shells = {"sh",   "bash", "dash", "ash", "ksh",
+                                                    "mksh", "zsh",  "yash", "posh"};
 
 // Words a shell takes as its own before any program: reserved words and the
 // builtins a launch could name.
 constexpr std::array<std::string_view, 41> ShellOwnWords = {
-    "!",     "{",       "}",        "[",     ".",      ":",       "alias",  "bg",   "break",
-    "case",  "cd",      "command",  "continue", "do",  "done",    "echo",   "elif", "else",
-    "esac",  "eval",    "exec",     "exit",  "export", "false",   "fg",     "fi",   "for",
-    "if",    "jobs",    "printf",   "pwd",   "read",   "return",  "set",    "shift", "test",
-    "then",  "trap",    "true",     "unset", "while"};
+    "!",    "{",    "}",       "[",        ".",      ":",      "alias", "bg",    "break",
+    "case", "cd",   "command", "continue", "do",     "done",   "echo",  "elif",  "else",
+    "esac", "eval", "exec",    "exit",     "export", "false",  "fg",    "fi",    "for",
+    "if",   "jobs", "printf",  "pwd",      "read",   "return", "set",   "shift", "test",
+    "then", "trap", "true",    "unset",    "while"};
 
 bool OneOf(std::string_view word, const auto& words) {
   for (std::string_view known : words)
@@ -100,12 +100,9 @@ std::optional<TLaunchedProgram> LaunchedProgram(TProgramRunner runner,
                                                 const std::vector<std::string_view>& words,
                                                 std::string_view path) {
   switch (runner) {
-    case TProgramRunner::Env:
-      return EnvProgram(words, std::string(path));
-    case TProgramRunner::Shell:
-      return ShellProgram(words, path);
-    case TProgramRunner::None:
-      break;
+    case TProgramRunner::Env: return EnvProgram(words, std::string(path));
+    case TProgramRunner::Shell: return ShellProgram(words, path);
+    case TProgramRunner::None: break;
   }
   return std::nullopt;
 }

@@ -19,10 +19,10 @@ std::size_t PrintableCharacter(std::string_view text, std::size_t at) {
   for (std::size_t i = 1; i < length; ++i)
     if ((byte(i) & 0xC0) != 0x80) return 0;
   unsigned char second = byte(1);
-  if (first == 0xC2 && second < 0xA0) return 0;  // U+0080..U+009F, the C1 controls
-  if (first == 0xE0 && second < 0xA0) return 0;  // overlong
+  if (first == 0xC2 && second < 0xA0) return 0;   // U+0080..U+009F, the C1 controls
+  if (first == 0xE0 && second < 0xA0) return 0;   // overlong
   if (first == 0xED && second >= 0xA0) return 0;  // surrogates
-  if (first == 0xF0 && second < 0x90) return 0;  // overlong
+  if (first == 0xF0 && second < 0x90) return 0;   // overlong
   if (first == 0xF4 && second >= 0x90) return 0;  // past U+10FFFF
   return length;
 }
@@ -60,8 +60,8 @@ bool PlainWord(std::string_view name) {
   if (name.empty()) return false;
   for (char byte : name) {
     bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                 (byte >= '0' && byte <= '9') || std::string_view("_./+-,:@%=").find(byte) !=
-                                                     std::string_view::npos;
+                 (byte >= '0' && byte <= '9') ||
+                 std::string_view("_./+-,:@%=").find(byte) != std::string_view::npos;
     if (!plain) return false;
   }
   return true;
@@ -69,7 +69,9 @@ bool PlainWord(std::string_view name) {
 
 }  // namespace
 
-std::string Quoted(std::string_view value) { return "\"" + Escaped(value, "") + "\""; }
+std::string Quoted(std::string_view value) {
+  return "\"" + Escaped(value, "") + "\"";
+}
 
 std::string ShellWord(std::string_view name) {
   std::string word(name.substr(0, 1) == "-" ? "./" : "");

@@ -196,15 +196,19 @@ TEST(TCheckSetupValues, HostileNamesComeOutHarmless) {
   WriteFile(hostile + ".cat", "TETRIS     Tetris\n");
   out.str("");
   EXPECT_EQ(CheckSetup(out, false), 1);
-  EXPECT_EQ(out.str(),
-            "ExecProgram (line 5 of config.ini) \"" + shown +
-                "\" is not executable; make it so with chmod +x $'" + shown + "'.\n"
-                "Catalogue \"" + shown + ".cat\" ends its lines with LF alone, so it reads as "
-                "one single line; lines must end in CR or CR LF: convert it with sed -i "
-                "'s/\\r*$/\\r/' $'" + shown + ".cat' (or unix2dos $'" + shown + ".cat').\n"
-                "Settings: LaunchPrefix \"\", ExecProgram \"" + shown +
-                "\", ExecArguments \"play\", CatalogueName \"" + shown + ".cat\"; \"" + shown +
-                ".cat\": 1 line, 1 distinct title.\n");
+  EXPECT_EQ(out.str(), "ExecProgram (line 5 of config.ini) \"" + shown +
+                           "\" is not executable; make it so with chmod +x $'" + shown +
+                           "'.\n"
+                           "Catalogue \"" +
+                           shown +
+                           ".cat\" ends its lines with LF alone, so it reads as "
+                           "one single line; lines must end in CR or CR LF: convert it with sed -i "
+                           "'s/\\r*$/\\r/' $'" +
+                           shown + ".cat' (or unix2dos $'" + shown +
+                           ".cat').\n"
+                           "Settings: LaunchPrefix \"\", ExecProgram \"" +
+                           shown + "\", ExecArguments \"play\", CatalogueName \"" + shown +
+                           ".cat\"; \"" + shown + ".cat\": 1 line, 1 distinct title.\n");
   ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
 }
 
@@ -264,14 +268,16 @@ TEST(TCheckSetupValues, ProgramsNotFound) {
     catalogue += CatalogueLine(std::string(1, name) + "GAME", "Game");
   catalogue += CatalogueLine("AGAME", "Again");
   WriteFile("games.cat", catalogue);
-  const std::string found = "\"AGAME\", \"BGAME\", \"CGAME\", \"DGAME\", \"EGAME\", \"FGAME\", "
-                            "\"GGAME\", \"HGAME\", \"IGAME\", \"JGAME\" and 1 others are not found";
+  const std::string found =
+      "\"AGAME\", \"BGAME\", \"CGAME\", \"DGAME\", \"EGAME\", \"FGAME\", "
+      "\"GGAME\", \"HGAME\", \"IGAME\", \"JGAME\" and 1 others are not found";
   struct {
     std::string Program, Arguments, Prefix, Problem;
   } cases[] = {
       {"/usr/bin/env", "PATH=/nowhere:bin", "",
        found + " where \"/usr/bin/env\" looks up its program"},
-      {"/bin/sh", "-c", "bin/", found + " where \"/bin/sh\" looks up the first word of its command"},
+      {"/bin/sh", "-c", "bin/",
+       found + " where \"/bin/sh\" looks up the first word of its command"},
   };
   for (const auto& c : cases) {
     WriteFile("config.ini", SettingsText(c.Program, c.Arguments, "games.cat", c.Prefix));

@@ -23,7 +23,8 @@ TEST(TLaunchedProgram, CommandWordsAsTheProgramGetsThem) {
             (std::vector<std::string_view>{"-c", "/usr/games/x", "y"}));
   // Only the first 126 bytes reach the program.
   std::string line = std::string(125, 'a') + " bc";
-  EXPECT_EQ(CommandWords(line), (std::vector<std::string_view>{std::string_view(line).substr(0, 125)}));
+  EXPECT_EQ(CommandWords(line),
+            (std::vector<std::string_view>{std::string_view(line).substr(0, 125)}));
 }
 
 // "-" for no program; else name, then the PATH it is looked up in.

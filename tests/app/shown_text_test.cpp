@@ -17,8 +17,12 @@ TEST(TShownText, QuotedEscapesWhatCouldActOnATerminal) {
       {"del\x7f", "\"del\\x7F\""},
       // UTF-8 letters stay; C1 controls, lone or encoded, do not.
       {"Jos\xc3\xa9 \xe2\x82\xac", "\"Jos\xc3\xa9 \xe2\x82\xac\""},
-      {"csi\x9b" "2J", "\"csi\\x9B2J\""},
-      {"csi\xc2\x9b" "2J", "\"csi\\xC2\\x9B2J\""},
+      {"csi\x9b"
+       "2J",
+       "\"csi\\x9B2J\""},
+      {"csi\xc2\x9b"
+       "2J",
+       "\"csi\\xC2\\x9B2J\""},
       // Bytes of no UTF-8 character: a lone lead, an overlong form, a
       // surrogate, a sequence cut at the end.
       {"\xc3(", "\"\\xC3(\""},
