@@ -102,16 +102,17 @@ class TSetupCheck {
     ++Problems;
   }
 
-  // A file that was opened but gives no bytes to check: false, reported.
-  bool Readable(const TCheckedFile& file, const std::string& shown, const std::string& fix) {
+  // A file that was opened but gives no bytes to check: false, reported;
+  // `endless` says what a file that never ends does to a start.
+  bool Readable(const TCheckedFile& file, const std::string& shown, const std::string& endless,
+                const std::string& fix) {
     if (file.Error != 0)
       Problem(shown + " cannot be read: " + std::strerror(file.Error) + ".");
     else if (file.Terminal)
       Problem(shown + " is a terminal, which the launcher would read as a file; " + fix + ".");
     else if (file.Endless)
       Problem(shown + " does not end: more than " + std::to_string(CheckedStreamBound >> 20) +
-              " MiB arrived and still no end, so the launcher would never finish reading it; " +
-              fix + ".");
+              " MiB arrived and still no end, " + endless + "; " + fix + ".");
     return file.Bytes != nullptr;
   }
 
@@ -150,7 +151,8 @@ class TSetupCheck {
       return false;
     }
     TCheckedFile file = ReadChecked(fd);
-    if (!Readable(file, name, "make config.ini a file")) return false;
+    if (!Readable(file, name, "and the check reads no further", "make config.ini a file"))
+      return false;
     TBytesAtSource source(*file.Bytes);
     TTextReader reader;
     reader.Attach(&source);
@@ -233,7 +235,8 @@ class TSetupCheck {
               "); the launcher would say it is not found.");
       return "catalogue not read";
     }
-    if (!Readable(file, shown, fix)) return "catalogue not read";
+    if (!Readable(file, shown, "so the launcher would never finish reading it", fix))
+      return "catalogue not read";
     CheckLineEnds(*file.Bytes, name, shown);
     TCatalogueLines lines = ReadCatalogueLines(*file.Bytes, Settings, programSound);
     ReportLines(lines, shown);
