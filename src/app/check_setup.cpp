@@ -109,7 +109,8 @@ class TSetupCheck {
     if (file.Error != 0)
       Problem(shown + " cannot be read: " + std::strerror(file.Error) + ".");
     else if (file.Terminal)
-      Problem(shown + " is a terminal, which the launcher would read as a file; " + fix + ".");
+      Problem(shown + " is a terminal, where the launcher would wait for lines typed in; " + fix +
+              ".");
     else if (file.Endless)
       Problem(shown + " does not end: more than " + std::to_string(CheckedStreamBound >> 20) +
               " MiB arrived and still no end, " + endless + "; " + fix + ".");

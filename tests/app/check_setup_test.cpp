@@ -1,5 +1,6 @@
 #include "app/check_setup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -212,20 +213,36 @@ TEST(TCheckSetupValues, HostileNamesComeOutHarmless) {
   ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
 }
 
-// A catalogue that never ends is reported, after a bounded reading.
+// A catalogue that never ends is reported, after a bounded reading; one on
+// a terminal is not read at all.
 TEST(TCheckSetupValues, EndlessCatalogue) {
   TTempDir dir;
-  WriteFile("config.ini", SettingsText("./game", "play", "/dev/zero"));
   WriteFile("game", "#!/bin/sh\n");
   ASSERT_EQ(::chmod("game", 0755), 0);
-  std::ostringstream out;
-  EXPECT_EQ(CheckSetup(out, false), 1);
-  EXPECT_EQ(out.str(),
-            "Catalogue \"/dev/zero\" does not end: more than 64 MiB arrived and still no end, so "
-            "the launcher would never finish reading it; name the catalogue on line 11, or give "
-            "it as game-launcher < CATALOGUE.\n"
-            "Settings: LaunchPrefix \"\", ExecProgram \"./game\", ExecArguments \"play\", "
-            "CatalogueName \"/dev/zero\"; catalogue not read.\n");
+  int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const std::string pty = ::ptsname(terminal);
+  struct {
+    std::string Name, Problem;
+  } cases[] = {
+      {"/dev/zero",
+       " does not end: more than 64 MiB arrived and still no end, so the launcher would never "
+       "finish reading it; "},
+      {pty, " is a terminal, where the launcher would wait for lines typed in; "},
+  };
+  for (const auto& c : cases) {
+    WriteFile("config.ini", SettingsText("./game", "play", c.Name));
+    std::ostringstream out;
+    EXPECT_EQ(CheckSetup(out, false), 1);
+    EXPECT_EQ(out.str(), "Catalogue \"" + c.Name + "\"" + c.Problem +
+                             "name the catalogue on line 11, or give it as game-launcher < "
+                             "CATALOGUE.\nSettings: LaunchPrefix \"\", ExecProgram \"./game\", "
+                             "ExecArguments \"play\", CatalogueName \"" +
+                             c.Name + "\"; catalogue not read.\n");
+  }
+  ::close(terminal);
 }
 
 // config.ini and the catalogue as FIFOs, each written once by one writer:
