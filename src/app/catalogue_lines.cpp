@@ -18,9 +18,9 @@ namespace {
 // A launch name with a tab, or with a blank before more of it: a name not
 // padded to 11 columns, whose end the title has taken.
 bool Unpadded(std::string_view launchName) {
+  // Anything but a blank at or after the first blank or tab: a tab counts.
   std::size_t blank = launchName.find_first_of(" \t");
-  if (blank == std::string_view::npos) return false;
-  return launchName.find('\t') != std::string_view::npos ||
+  return blank != std::string_view::npos &&
          launchName.find_first_not_of(' ', blank) != std::string_view::npos;
 }
 
