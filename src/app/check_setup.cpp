@@ -4,19 +4,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/catalogue_lines.h"
+#include "app/checked_file.h"
+#include "app/launched_program.h"
+#include "app/shown_text.h"
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
 #include "launch/start_game.h"
 #include "runtime/bytes_at.h"
 #include "runtime/child_program.h"
-#include "runtime/kept_stream.h"
 #include "runtime/line_rules.h"
 #include "runtime/text_file.h"
 
@@ -30,33 +32,23 @@ constexpr std::size_t ListedLines = 10;
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
   if (::getcwd(buffer.data(), buffer.size()) == nullptr) return "the current directory";
-  return buffer.data();
+  return Quoted(buffer.data());
 }
 
-// A value in double quotes, control bytes as \xHH so that they cannot act on
-// the terminal.
-std::string Quoted(std::string_view value) {
-  std::string text = "\"";
-  for (char byte : value) {
-    auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-      text += escaped;
-    } else {
-      text += byte;
-    }
-  }
-  return text + "\"";
+// The first ten items, then how many others.
+template <class TItem, class TShow>
+std::string ShortList(const std::vector<TItem>& items, TShow show) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size() && i < ListedLines; ++i)
+    text += (i == 0 ? "" : ", ") + show(items[i]);
+  if (items.size() > ListedLines)
+    text += " and " + std::to_string(items.size() - ListedLines) + " others";
+  return text;
 }
 
 std::string LineList(const std::vector<long>& lines) {
-  std::string text = lines.size() == 1 ? "line " : "lines ";
-  for (std::size_t i = 0; i < lines.size() && i < ListedLines; ++i)
-    text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
-  if (lines.size() > ListedLines)
-    text += " and " + std::to_string(lines.size() - ListedLines) + " others";
-  return text;
+  return (lines.size() == 1 ? "line " : "lines ") +
+         ShortList(lines, [](long line) { return std::to_string(line); });
 }
 
 struct TLineEnds {
@@ -95,12 +87,9 @@ class TSetupCheck {
       : Out(out), StandardInputIsTerminal(standardInputIsTerminal) {}
 
   int Run() {
-    if (!CheckSettings()) {
-      Out << "Nothing read: the launcher would end at once.\n";
-      return 1;
-    }
-    CheckProgram();
-    std::string catalogue = CheckCatalogue();
+    if (!CheckSettings()) return 1;
+    bool programSound = CheckProgram();
+    std::string catalogue = CheckCatalogue(programSound);
     Out << "Settings: LaunchPrefix " << Quoted(Settings.LaunchPrefix.View()) << ", ExecProgram "
         << Quoted(Settings.ExecProgram.View()) << ", ExecArguments "
         << Quoted(Settings.ExecArguments.View()) << ", CatalogueName "
@@ -114,13 +103,24 @@ class TSetupCheck {
     ++Problems;
   }
 
-  // The line ends of a file by name, or of the standard input for an empty
-  // name, opened as a start opens the catalogue (a stream read once and
-  // kept); a file that cannot be opened has been reported already.
-  void CheckLineEnds(const std::string& name, const std::string& shown) {
-    TOpenedFile opened = OpenKeepingStreams(name.c_str());
-    if (opened.Error != 0) return;
-    TLineEnds ends = CountLineEnds(*OpenedBytesAt(opened));
+  // A file that was opened but gives no bytes to check: false, reported;
+  // `endless` says what a file that never ends does to a start.
+  bool Readable(const TCheckedFile& file, const std::string& shown, const std::string& endless,
+                const std::string& fix) {
+    if (file.Error != 0)
+      Problem(shown + " cannot be read: " + std::strerror(file.Error) + ".");
+    else if (file.Terminal)
+      Problem(shown + " is a terminal, where the launcher would wait for lines typed in; " + fix +
+              ".");
+    else if (file.Endless)
+      Problem(shown + " does not end: more than " + std::to_string(CheckedStreamBound >> 20) +
+              " MiB arrived and still no end, " + endless + "; " + fix + ".");
+    return file.Bytes != nullptr;
+  }
+
+  // The line ends of a file; `name` is what a command converting it names.
+  void CheckLineEnds(TBytesAt& bytes, const std::string& name, const std::string& shown) {
+    TLineEnds ends = CountLineEnds(bytes);
     if (ends.Error != 0) {
       Problem(shown + " cannot be read: " + std::strerror(ends.Error) + ".");
     } else if (ends.LoneLineFeeds != 0) {
@@ -131,30 +131,40 @@ class TSetupCheck {
                     (ends.LoneLineFeeds == 1 ? " line end of LF alone, which reads"
                                              : " line ends of LF alone, which read") +
                     " as part of a line";
-      std::string target = name.empty() ? "FILE" : name;
+      std::string target = name.empty() ? "FILE" : ShellWord(name);
       Problem(shown + what + "; lines must end in CR or CR LF: convert it with " + ConvertCommand +
               target + " (or unix2dos " + target + ").");
     }
   }
 
+  // Reads config.ini once, through the descriptor it opened: false when
+  // nothing could be read.
   bool CheckSettings() {
-    TTextFile file;
     std::string name;
-    if (int error = OpenSettingsFile(file, name)) {
-      if (error == ENOENT)
+    int fd = OpenSettingsDescriptor(name);
+    if (fd < 0) {
+      if (fd == -ENOENT)
         Problem("config.ini: not found in " + CurrentDirectory() +
                 "; start the launcher in the directory that holds config.ini.");
       else
         Problem("config.ini: cannot be opened in " + CurrentDirectory() + ": " +
-                std::strerror(error) + "; the launcher would say it is not found.");
+                std::strerror(-fd) + "; the launcher would say it is not found.");
+      Out << "Nothing read: the launcher would end at once.\n";
       return false;
     }
-    ReadSettingsFrom(file, Settings);
-    CheckLineEnds(name, name);
+    TCheckedFile file = ReadChecked(fd);
+    if (!Readable(file, name, "and the check reads no further", "make config.ini a file"))
+      return false;
+    TBytesAtSource source(*file.Bytes);
+    TTextReader reader;
+    reader.Attach(&source);
+    ReadSettingsFrom(reader, Settings);
+    CheckLineEnds(*file.Bytes, name, name);
     return true;
   }
 
-  void CheckProgram() {
+  // True when ExecProgram is an executable regular file.
+  bool CheckProgram() {
     // The path the launch runs: its first 79 bytes, up to a NUL.
     std::string path = TextFileName(Settings.ExecProgram.View());
     std::string shown = "ExecProgram (line 5 of config.ini) " + Quoted(path);
@@ -169,64 +179,73 @@ class TSetupCheck {
     } else if (!S_ISREG(status.st_mode)) {
       Problem(shown + " is not a regular file; give the path of the program itself.");
     } else if (::access(path.c_str(), X_OK) != 0) {
-      Problem(shown + " is not executable; make it so with chmod +x " + path + ".");
+      Problem(shown + " is not executable; make it so with chmod +x " + ShellWord(path) + ".");
+    } else {
+      return true;
+    }
+    return false;
+  }
+
+  void ReportLines(const TCatalogueLines& lines, const std::string& shown) {
+    std::string where = shown + ": ";
+    if (!lines.Short.empty())
+      Problem(where + LineList(lines.Short) + (lines.Short.size() == 1 ? " holds" : " hold") +
+              " no title: a line is an 11-column launch name, then the title from column 12.");
+    if (!lines.Unpadded.empty())
+      Problem(where + LineList(lines.Unpadded) +
+              (lines.Unpadded.size() == 1 ? " holds a launch name" : " hold launch names") +
+              " not padded with blanks to 11 columns (a tab, or a blank before more of the "
+              "name), so the title begins inside it: " +
+              lines.UnpaddedExample + "; pad each launch name with blanks to 11 columns.");
+    if (!lines.LongCommands.empty())
+      Problem(where + LineList(lines.LongCommands) +
+              (lines.LongCommands.size() == 1 ? " gives a command line" : " give command lines") +
+              " of more than " + std::to_string(MaxCommandTailLength) +
+              " bytes, which the program gets cut; " +
+              "shorten ExecArguments (line 8) or LaunchPrefix (line 2).");
+    if (!lines.Unfound.empty()) {
+      std::string program = TextFileName(Settings.ExecProgram.View());
+      bool shell = RunnerOf(program) == TProgramRunner::Shell;
+      Problem(where +
+              (lines.Unfound.size() == 1 ? "the program of launch name "
+                                         : "the programs of launch names ") +
+              ShortList(lines.Unfound, [](const std::string& name) { return Quoted(name); }) +
+              (lines.Unfound.size() == 1 ? " is" : " are") + " not found where " + Quoted(program) +
+              (shell ? " looks up the first word of its command" : " looks up its program") +
+              " (a name with a slash as it is, else in PATH); install the games, or correct "
+              "LaunchPrefix (line 2) or ExecArguments (line 8).");
     }
   }
 
   // Returns the summary of the catalogue.
-  std::string CheckCatalogue() {
+  std::string CheckCatalogue(bool programSound) {
     std::string name = TextFileName(Settings.CatalogueName.View());
     std::string shown =
         name.empty() ? std::string("The catalogue on standard input") : "Catalogue " + Quoted(name);
+    const char* fix = "name the catalogue on line 11, or give it as game-launcher < CATALOGUE";
     if (name.empty() && StandardInputIsTerminal) {
       Problem(
           "CatalogueName (line 11 of config.ini) is empty, so the catalogue is read from "
-          "standard input, which is the terminal; name the catalogue on line 11, or give it "
-          "as game-launcher < CATALOGUE.");
+          "standard input, which is the terminal; " +
+          std::string(fix) + ".");
       return "catalogue not read";
     }
-    TTextFile catalogue(TTextFile::KeepStreams);
-    catalogue.Assign(name);
-    if (int error = catalogue.Reset()) {
-      Problem(shown + " (line 11 of config.ini): " + std::strerror(error) + " (looked for from " +
-              CurrentDirectory() + "); the launcher would say it is not found.");
+    TCheckedFile file = ReadChecked(name);
+    if (!file.Opened) {
+      Problem(shown + " (line 11 of config.ini): " + std::strerror(file.Error) +
+              " (looked for from " + CurrentDirectory() +
+              "); the launcher would say it is not found.");
       return "catalogue not read";
     }
-    CheckLineEnds(name, shown);
-
-    std::set<std::string> titles;
-    std::vector<long> shortLines;
-    std::vector<long> longCommands;
-    long number = 0;
-    ShortString line;
-    while (!catalogue.Eof()) {
-      catalogue.ReadLn(line);
-      ++number;
-      std::string_view title = LineTitle(line.View());
-      if (title.empty())
-        shortLines.push_back(number);
-      else
-        titles.emplace(title);
-      // Blanks and tabs past the cut only separate words: nothing is lost.
-      ShortString command = CommandLineFor(Settings, line.View());
-      std::size_t used = command.View().find_last_not_of(" \t");
-      if (used != std::string_view::npos && used >= MaxCommandTailLength)
-        longCommands.push_back(number);
-    }
-    std::string where = shown + ": ";
-    if (!shortLines.empty())
-      Problem(where + LineList(shortLines) + (shortLines.size() == 1 ? " holds" : " hold") +
-              " no title: a line is an 11-column launch name, then the title from column 12.");
-    if (!longCommands.empty())
-      Problem(where + LineList(longCommands) +
-              (longCommands.size() == 1 ? " gives a command line" : " give command lines") +
-              " of more than " + std::to_string(MaxCommandTailLength) +
-              " bytes, which the program gets cut; " +
-              "shorten ExecArguments (line 8) or LaunchPrefix (line 2).");
+    if (!Readable(file, shown, "so the launcher would never finish reading it", fix))
+      return "catalogue not read";
+    CheckLineEnds(*file.Bytes, name, shown);
+    TCatalogueLines lines = ReadCatalogueLines(*file.Bytes, Settings, programSound);
+    ReportLines(lines, shown);
     return (name.empty() ? std::string("standard input") : Quoted(name)) + ": " +
-           std::to_string(number) + (number == 1 ? " line, " : " lines, ") +
-           std::to_string(titles.size()) +
-           (titles.size() == 1 ? " distinct title" : " distinct titles");
+           std::to_string(lines.Count) + (lines.Count == 1 ? " line, " : " lines, ") +
+           std::to_string(lines.Titles.size()) +
+           (lines.Titles.size() == 1 ? " distinct title" : " distinct titles");
   }
 
   std::ostream& Out;

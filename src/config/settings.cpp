@@ -27,30 +27,35 @@ std::string FindConfigIgnoringCase() {
   return found;
 }
 
-}  // namespace
-
-int OpenSettingsFile(TTextFile& file, std::string& name) {
+// Opens config.ini by its exact name, else by the first match but for
+// case; `open` takes a name and gives 0 or an errno.
+template <class TOpen>
+int OpenByConfigName(std::string& name, TOpen open) {
   name = ConfigName;
-  file.Assign(name);
-  int error = file.Reset();
+  int error = open(name);
   if (error != ENOENT) return error;
   std::string found = FindConfigIgnoringCase();
   if (found.empty()) return error;
   name = found;
-  file.Assign(name);
-  return file.Reset();
+  return open(name);
 }
 
-void ReadSettingsFrom(TTextFile& file, TLauncherSettings& settings) {
-  // Eight steps of one value line (even steps only) and one discarded line:
-  // twelve reads in order, which land on lines 2, 5, 8 and 11.
-  ShortString* values[] = {&settings.LaunchPrefix, &settings.ExecProgram, &settings.ExecArguments,
-                           &settings.CatalogueName};
-  ShortString discarded;
-  for (int step = 1; step <= 8; ++step) {
-    if (step % 2 == 0) file.ReadLn(*values[step / 2 - 1]);
-    file.ReadLn(discarded);
-  }
+}  // namespace
+
+int OpenSettingsFile(TTextFile& file, std::string& name) {
+  return OpenByConfigName(name, [&file](const std::string& tried) {
+    file.Assign(tried);
+    return file.Reset();
+  });
+}
+
+int OpenSettingsDescriptor(std::string& name) {
+  int fd = -1;
+  int error = OpenByConfigName(name, [&fd](const std::string& tried) {
+    fd = OpenForReading(tried.c_str());
+    return fd < 0 ? -fd : 0;
+  });
+  return error != 0 ? -error : fd;
 }
 
 bool ReadSettings(TLauncherSettings& settings) {

@@ -31,8 +31,8 @@ TEST_F(TCommandLine, TheOptionsAnswerWithoutTheTerminal) {
        {LAUNCHER_PATH, "--check"},
        "gone.cat",
        {"Catalogue \"gone.cat\" (line 11 of config.ini): No such file or directory (looked for "
-        "from " +
-        Dir.Path() + "); the launcher would say it is not found."},
+        "from \"" +
+        Dir.Path() + "\"); the launcher would say it is not found."},
        1},
       {"check, catalogue on standard input",
        {"/bin/sh", "-c", "exec \"$0\" --check < games.cat", LAUNCHER_PATH},
