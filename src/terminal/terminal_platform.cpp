@@ -38,7 +38,8 @@ TTerminalPlatform::~TTerminalPlatform() {
   TTty::Leave();
 }
 
-void TTerminalPlatform::LeaveForChild(void*) {
+void TTerminalPlatform::LeaveForChild(void* platform) {
+  static_cast<TTerminalPlatform*>(platform)->Session.HomeCursor();
   if (!TTty::HandOver()) Terminate(errno);
 }
 

@@ -33,6 +33,12 @@ void TTerminalSession::Flush() {
   Send(Render(Model, Image, TerminalKind));
 }
 
+void TTerminalSession::HomeCursor() {
+  if (!Image.CursorKnown) return;
+  Model.SetCursor({0, 0}, Model.CursorVisible());
+  Flush();
+}
+
 void TTerminalSession::Send(std::string_view bytes) {
   if (!bytes.empty() && !Io.Write(bytes)) TerminalGone();
 }

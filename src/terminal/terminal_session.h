@@ -33,6 +33,11 @@ class TTerminalSession : public TPlatform {
   /// true when `key` was among it (the keys after it are dropped).
   bool TypedAhead(std::uint16_t key);
 
+  /// Moves the terminal's cursor from the views' place to the top-left
+  /// corner, where a child program is handed it; after a child (nothing
+  /// flushed since) it stays where that child and the echo left it. The
+  /// views place it again at their next flush.
+  void HomeCursor();
   /// Nothing on the terminal is known any more (after a child program):
   /// cells drawn afterwards are sent in full, the pen is reset.
   void ForgetPicture() { Image.Forget(); }

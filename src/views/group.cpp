@@ -164,6 +164,12 @@ std::uint16_t TGroup::GetHelpCtx() {
   return context != hcNoContext ? context : HelpCtx;
 }
 
+TPoint TGroup::CursorAt() const {
+  if (!Current) return {};
+  TPoint inside = Current->CursorAt();
+  return {Current->Origin.X + inside.X, Current->Origin.Y + inside.Y};
+}
+
 void TGroup::ChangeBounds(const TRect& bounds) {
   TPoint delta = {bounds.B.X - bounds.A.X - Size.X, bounds.B.Y - bounds.A.Y - Size.Y};
   TView::ChangeBounds(bounds);

@@ -47,6 +47,8 @@ class TGroup : public TView {
 
   void SetState(std::uint16_t state, bool enable) override;
   std::uint16_t GetHelpCtx() override;
+  /// The current view's cursor place, else the top-left cell.
+  TPoint CursorAt() const override;
   /// Also moves and sizes the views inside by their GrowMode when the
   /// group's size changes.
   void ChangeBounds(const TRect& bounds) override;

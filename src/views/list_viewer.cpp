@@ -100,6 +100,12 @@ void TListViewer::Draw() {
   }
 }
 
+TPoint TListViewer::CursorAt() const {
+  int place = Focused - TopItem;
+  if (place < 0 || place >= Rows() * NumCols) return {};
+  return {place / Rows() * ColumnWidth(), place % Rows()};
+}
+
 void TListViewer::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (event.What == evMouseDown)

@@ -40,6 +40,9 @@ class TListViewer : public TView {
   void SetRange(int range);
 
   void Draw() override;
+  /// The first cell of the focused entry (the top-left one when the focus is
+  /// not on the page shown).
+  TPoint CursorAt() const override;
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t state, bool enable) override;
   TPalette GetPalette() const override;

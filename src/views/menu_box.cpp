@@ -48,6 +48,10 @@ void TMenuBox::Draw() {
   WriteLine(0, Size.Y - 1, Size.X, 1, line);
 }
 
+TPoint TMenuBox::CursorAt() const {
+  return Current ? ItemRect(Current).A : TPoint{1, 1};
+}
+
 std::uint16_t TMenuBox::Chosen(const TMenuItem* item) {
   return item && !item->Disabled && !item->SubMenu ? item->Command : 0;
 }

@@ -62,6 +62,8 @@ class TMenuBox : public TMenuView {
   TMenuBox(TPoint origin, const TRect& limits, TMenu* menu, TMenuView* parentMenu);
 
   void Draw() override;
+  /// The first cell of the highlighted entry.
+  TPoint CursorAt() const override;
   /// The drop-down's modal loop; the chosen command, or 0 when closed.
   std::uint16_t Execute() override;
 

@@ -59,6 +59,12 @@ void TProgram::GetEvent(TEvent& event) {
   } else if (event = TEvent{}; !Platform.GetMouseEvent(event) && !Platform.GetKeyEvent(event)) {
     event = TEvent{};
     Idle();
+    // Hidden, the cursor still marks the focus for screen readers.
+    TPoint cursor = CursorAt();
+    TScreenBuffer& screen = Platform.Screen();
+    if (cursor.X < 0 || cursor.Y < 0 || cursor.X >= screen.Width() || cursor.Y >= screen.Height())
+      cursor = {};
+    screen.SetCursor(cursor, screen.CursorVisible());
     Platform.Flush();
     Platform.WaitForInput();
   }
@@ -101,6 +107,12 @@ void TProgram::Done() {
 
 TPalette TProgram::GetPalette() const {
   return AppColorPalette;
+}
+
+TPoint TProgram::CursorAt() const {
+  for (const TView* view = First; view; view = view->Next)
+    if (view->State & sfModal) return view->MakeGlobal(view->CursorAt());
+  return TGroup::CursorAt();
 }
 
 bool TProgram::WriteRoot(int y, int x0, int x1, const TCell* cells, bool shadow) {

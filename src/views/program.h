@@ -59,6 +59,9 @@ class TProgram : public TGroup {
   virtual void Done();
 
   TPalette GetPalette() const override;
+  /// The innermost modal view's cursor place (a drop-down open in front),
+  /// else the focused view's, in screen coordinates.
+  TPoint CursorAt() const override;
 
  protected:
   bool WriteRoot(int y, int x0, int x1, const TCell* cells, bool shadow) override;

@@ -54,6 +54,10 @@ std::uint16_t TView::GetHelpCtx() {
   return HelpCtx;
 }
 
+TPoint TView::CursorAt() const {
+  return {};
+}
+
 TPalette TView::GetPalette() const {
   return {};
 }

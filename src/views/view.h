@@ -85,6 +85,10 @@ class TView {
   virtual void EndModal(std::uint16_t command);
   virtual void SetState(std::uint16_t state, bool enable);
   virtual std::uint16_t GetHelpCtx();
+  /// Where the terminal's (hidden) cursor belongs while the view has the
+  /// focus, in its own coordinates: screen readers follow it. The base: the
+  /// top-left cell.
+  virtual TPoint CursorAt() const;
 
   virtual TPalette GetPalette() const;
   /// Maps the colour index through the palettes up the owner chain.

@@ -54,7 +54,9 @@ TEST_F(TBrowse, FirstScreenCellsAndColours) {
   EXPECT_FALSE(Pty->CursorVisible());
 }
 
-TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
+// The hidden cursor follows the focus to the first cell of the focused
+// entry (column 1 or 41), for screen readers.
+TEST_F(TBrowse, KeysAndMouseMoveTheFocusAndTheHiddenCursorWithIt) {
   WriteDefaultConfig();
   WriteNumberedCatalogue(50);
   ASSERT_NO_FATAL_FAILURE(Browse());
@@ -62,33 +64,40 @@ TEST_F(TBrowse, KeysAndMouseMoveTheFocus) {
     std::string Input;
     std::string Focused;
     std::string LeftTop;  // the entry at the top of the left column
+    int CursorX, CursorY;
   } cases[] = {
-      {std::string(KeyDown), "Title 01", "Title 00"},
-      {std::string(KeyRight), "Title 21", "Title 00"},
-      {std::string(KeyEnd), "Title 41", "Title 00"},
+      {std::string(KeyDown), "Title 01", "Title 00", 1, 3},
+      {std::string(KeyRight), "Title 21", "Title 00", 41, 2},
+      {std::string(KeyEnd), "Title 41", "Title 00", 41, 22},
       // Past the page: the page shifts by one column.
-      {std::string(KeyEnd) + std::string(KeyDown), "Title 42", "Title 21"},
-      {std::string(KeyEnd) + std::string(KeyDown) + std::string(KeyEnd), "Title 49", "Title 21"},
+      {std::string(KeyEnd) + std::string(KeyDown), "Title 42", "Title 21", 41, 2},
+      {std::string(KeyEnd) + std::string(KeyDown) + std::string(KeyEnd), "Title 49", "Title 21", 41,
+       9},
       // A click in the right column: entry 21 + row.
-      {TPtyHarness::MousePress(50, 5) + TPtyHarness::MouseRelease(50, 5), "Title 24", "Title 00"},
+      {TPtyHarness::MousePress(50, 5) + TPtyHarness::MouseRelease(50, 5), "Title 24", "Title 00",
+       41, 5},
       // The focus follows a drag and stays where the button is released.
       {TPtyHarness::MousePress(5, 2) + TPtyHarness::MouseDrag(5, 6) +
            TPtyHarness::MouseDrag(45, 9) + TPtyHarness::MouseRelease(45, 9),
-       "Title 28", "Title 00"},
+       "Title 28", "Title 00", 41, 9},
       // Letters, Space, Alt+X and Alt+1 change nothing.
       {std::string(KeyDown) + "aG \x1bx\x1b"
                               "1",
-       "Title 01", "Title 00"},
+       "Title 01", "Title 00", 1, 3},
   };
   for (const TCase& c : cases) {
     Pty->Send(c.Input);
     EXPECT_TRUE(Pty->WaitUntil([&] {
-      return FocusedText() == c.Focused && Text(2, 2, 8) == c.LeftTop;
+      return FocusedText() == c.Focused && Text(2, 2, 8) == c.LeftTop &&
+             Pty->CursorX() == c.CursorX && Pty->CursorY() == c.CursorY;
     })) << c.Focused
-        << "\n"
+        << " cursor " << Pty->CursorX() << "," << Pty->CursorY() << "\n"
         << Pty->ScreenText();
+    EXPECT_FALSE(Pty->CursorVisible());
     Pty->Send(KeyCtrlPgUp);
-    ASSERT_TRUE(Pty->WaitUntil([&] { return FocusedText() == "Title 00"; })) << Pty->ScreenText();
+    ASSERT_TRUE(Pty->WaitUntil([&] {
+      return FocusedText() == "Title 00" && Pty->CursorX() == 1 && Pty->CursorY() == 2;
+    })) << Pty->ScreenText();
   }
   EXPECT_TRUE(Runs().empty());
 }

@@ -136,6 +136,27 @@ TEST_P(TLinuxConsole, ShowsTheBarsTheFramesAndEveryListCellInThePcColours) {
   EXPECT_EQ(Console.ExitStatus(), 0);
 }
 
+// The console's (hidden) cursor follows the focused title and the
+// drop-down's entry: console screen readers and braille displays read there.
+TEST_P(TLinuxConsole, TheHiddenCursorSitsOnTheFocusedEntry) {
+  ASSERT_TRUE(Console.WaitUntil([&] { return Console.Cell(15, 24).Attr == BarShortcut; }))
+      << Console.ScreenText();
+  ASSERT_TRUE(Console.Type("x"));
+  struct {
+    std::string_view Keys;
+    int X, Y;
+  } moves[] = {{"", 1, 2}, {KeyDown, 1, 3}, {"\x1b[C", 41, 3}, {"\x1bg", 1, 2}, {"\x1b", 41, 3}};
+  for (const auto& move : moves) {
+    ASSERT_TRUE(Console.Type(move.Keys));
+    EXPECT_TRUE(Console.WaitUntil([&] {
+      return Console.CursorX() == move.X && Console.CursorY() == move.Y;
+    })) << move.X
+        << "," << move.Y << " but " << Console.CursorX() << "," << Console.CursorY();
+  }
+  ASSERT_TRUE(Console.Type(KeyF10));
+  ASSERT_TRUE(Console.WaitForExit()) << Console.ScreenText();
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, TLinuxConsole, ::testing::ValuesIn(Locales),
                          [](const ::testing::TestParamInfo<TLocaleCase>& info) {
                            std::string name = info.param.Locale;

@@ -45,6 +45,23 @@ TEST_F(TMenuAndStatusLine, AltGOrAPressOnGamesOpensTheDropDownAndEscClosesIt) {
   ExpectOnlyDownAndEnterLaunchAfter(0);
 }
 
+// The hidden cursor moves to the drop-down's entry while it is open and back
+// to the focused title when it closes.
+TEST_F(TMenuAndStatusLine, TheHiddenCursorSitsOnTheDropDownEntryWhileItIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(Browse());
+  auto cursorAt = [&](int x, int y) {
+    return Pty->WaitUntil([&] { return Pty->CursorX() == x && Pty->CursorY() == y; });
+  };
+  Pty->Send(KeyDown);
+  ASSERT_TRUE(cursorAt(1, 3)) << Pty->CursorX() << "," << Pty->CursorY();
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  EXPECT_TRUE(cursorAt(1, 2)) << Pty->CursorX() << "," << Pty->CursorY();
+  EXPECT_FALSE(Pty->CursorVisible());
+  Pty->Send(KeyEsc);
+  ASSERT_TRUE(Pty->WaitUntil([&] { return MenuClosed(); })) << Pty->ScreenText();
+  EXPECT_TRUE(cursorAt(1, 3)) << Pty->CursorX() << "," << Pty->CursorY();
+}
+
 TEST_F(TMenuAndStatusLine, TheEntryBeforeAnyCaptureLaunchesTheEmptyTitle) {
   struct TCase {
     std::vector<std::pair<std::string, std::string>> Catalogue;

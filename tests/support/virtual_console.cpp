@@ -218,6 +218,8 @@ void TVirtualConsole::ReadScreen() {
                                        0) == static_cast<ssize_t>(points.size() * sizeof(char32_t));
   ScreenRows = rows;
   ScreenCols = cols;
+  CursorCol = raw[2];
+  CursorRow = raw[3];
   Cells.assign(points.size(), TConsoleCell{});
   for (std::size_t i = 0; i < Cells.size(); ++i) {
     Cells[i].Glyph = raw[4 + 2 * i];

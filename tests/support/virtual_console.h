@@ -59,6 +59,9 @@ class TVirtualConsole {
   int ExitStatus() const { return Status; }
 
   int Cols() const { return ScreenCols; }
+  /// The console's cursor as last read (shown or not).
+  int CursorX() const { return CursorCol; }
+  int CursorY() const { return CursorRow; }
   /// The screen as last read.
   TConsoleCell Cell(int x, int y) const;
   /// Every row's text and its attributes as runs "x:attr" (for failure
@@ -85,6 +88,7 @@ class TVirtualConsole {
   bool HasExited = false;
   int Status = -1;
   int ScreenRows = 0, ScreenCols = 0;
+  int CursorCol = 0, CursorRow = 0;
   std::vector<TConsoleCell> Cells;
   /// The font's Unicode map as (code point, font position) pairs, and the
   /// lowest code point of each position (0 where it has none).
