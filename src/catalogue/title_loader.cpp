@@ -32,6 +32,8 @@ constexpr unsigned MaxThreads = 15;
 constexpr std::uint64_t ToTheEnd = std::numeric_limits<std::uint64_t>::max();
 // The first titles of every block make the sample for the ranges.
 constexpr std::size_t SamplesPerBlock = 8;
+// Readings of a catalogue that keeps changing, in one load.
+constexpr unsigned MaxReadings = 3;
 
 struct TShare {
   std::uint64_t From = 0;
@@ -311,20 +313,15 @@ class TTitleLoad : public TStringCollection::TBuildControl,
   /// the start) on a thread of its own, or on this one when none can be
   /// started.
   void Start(std::optional<TFirstPass> first) {
-    // Shared, so that the build is still at hand when no thread can start.
-    auto build = std::make_shared<std::function<void()>>(
+    RunDetached(
         [load = shared_from_this(), first = std::move(first)]() mutable {
           load->Build(std::move(first));
-        });
-    try {
-      Plan.StartThread([build] { (*build)(); }).detach();
-    } catch (const std::system_error&) {
-      (*build)();
-    }
+        },
+        Plan.StartThread);
   }
 
   bool Restarted() override {
-    if (!Source->ChangedSinceNoted()) return false;
+    if (Readings == MaxReadings || !Source->ChangedSinceNoted()) return false;
     Titles.RestartBuild();
     Start(std::nullopt);
     return true;
@@ -334,6 +331,7 @@ class TTitleLoad : public TStringCollection::TBuildControl,
   void Build(std::optional<TFirstPass> first) {
     TRetry retry{&Titles};
     for (;; first.reset()) {
+      ++Readings;
       if (!first) {
         Source->NoteVersion();
         first = FirstPass(*Source, Plan, Page, retry);
@@ -345,7 +343,7 @@ class TTitleLoad : public TStringCollection::TBuildControl,
       int error = 0;
       std::unique_ptr<TSortedSetBuilder> builder = BuildAll(*Source, Plan, *first, retry, error);
       if (error != 0) return Titles.FailBuild(error, Where);
-      if (Source->ChangedSinceNoted()) continue;
+      if (Readings < MaxReadings && Source->ChangedSinceNoted()) continue;
       return builder->Finish(Titles);
     }
   }
@@ -355,6 +353,10 @@ class TTitleLoad : public TStringCollection::TBuildControl,
   std::size_t Page;
   TStringCollection& Titles;
   const char* Where;
+  // The readings begun so far, the first included: a catalogue that keeps
+  // changing is read no more than MaxReadings times, and the last reading
+  // completed is the list.
+  unsigned Readings = 0;
 };
 
 }  // namespace

@@ -281,7 +281,10 @@ struct TSortedSetBuilder::TRange {
       // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
       // far as memory goes.
       constexpr std::size_t Limit = 0xFFFFFFFF;
-      if (Used + 1 + text.size() > Limit) throw std::bad_alloc();
+      if (Used + 1 + text.size() > Limit) {
+        MemoryCannotBeHad();
+        throw std::bad_alloc();
+      }
       Capacity = std::min(Limit, std::max(FirstCapacity, 2 * (Used + 1 + text.size())));
       ResizeBytes(Text, Capacity);
     }

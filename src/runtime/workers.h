@@ -29,7 +29,10 @@ class TFirstError {
 
 /// Runs work(worker, workers) on up to `wanted` workers, the calling thread
 /// being worker 0; when fewer threads can be started, fewer workers share
-/// the work. ready(workers) runs before any work starts.
+/// the work. ready(workers) runs before any work starts. Once its own work
+/// is done, the calling thread waits for the others under the read watch
+/// (WatchRead every 20 ms), so that a slow reader elsewhere leaves it
+/// listening to the user.
 void RunWorkers(unsigned wanted, const std::function<void(unsigned workers)>& ready,
                 const std::function<void(unsigned worker, unsigned workers)>& work,
                 const TThreadStarter& start = StartQuietThread);
@@ -47,3 +50,12 @@ struct TRoundWork {
 };
 void RunRounds(unsigned wanted, const TRoundWork& work,
                const TThreadStarter& start = StartQuietThread);
+
+/// Runs `body` on a thread of its own that nobody waits for, or on the
+/// calling thread when none can be started.
+void RunDetached(std::function<void()> body, const TThreadStarter& start = StartQuietThread);
+
+/// Every worker thread's body runs inside this: memory that cannot be had
+/// ends the process with the report of error 203 there, as the new-handler
+/// does, instead of an exception leaving the thread.
+void RunGuarded(const std::function<void()>& body);

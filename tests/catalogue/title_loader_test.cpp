@@ -309,6 +309,53 @@ TEST(TitleLoader, ADeviceErrorInTheBuildIsAskedAboutWhenTheListIsWaitedFor) {
   EXPECT_EQ(askedOn, std::this_thread::get_id());
 }
 
+// A catalogue whose first reads fail with a device error, whoever reads.
+class TFailingFirstReads : public TBytesAt {
+ public:
+  TFailingFirstReads(const char* name, int failures)
+      : File(open(name, O_RDONLY | O_CLOEXEC)), Failures(failures) {}
+
+  long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (Failures.fetch_sub(1) > 0) {
+      errno = EIO;
+      return -1;
+    }
+    return File.ReadAt(offset, buffer, size);
+  }
+  long long Size() const override { return File.Size(); }
+  void NoteVersion() override { File.NoteVersion(); }
+  bool ChangedSinceNoted() const override { return File.ChangedSinceNoted(); }
+
+ private:
+  TFileBytesAt File;
+  std::atomic<int> Failures;
+};
+
+// A device error in the first pass is asked about once the pass has
+// stopped, on the calling thread, and Enter reads the catalogue again: the
+// list is the whole one, for a catalogue of one page and for one built
+// after its first page.
+TEST(TitleLoader, ADeviceErrorInTheFirstPassAnsweredRetryIsReadAgain) {
+  TTempDir directory;
+  static std::vector<int> asked;
+  SetCriticalErrorHandler([](int error) {
+    asked.push_back(error);
+    return true;
+  });
+  for (int lines : {30, 20000}) {
+    SCOPED_TRACE(lines);
+    std::string catalogue = RandomCatalogue(12, lines);
+    WriteFile("games.cat", catalogue);
+    asked.clear();
+    TStringCollection titles;
+    LoadCatalogueTitles(std::make_unique<TFailingFirstReads>("games.cat", 1), SmallPieces,
+                        FirstPageLength, titles, "test");
+    EXPECT_EQ(asked, std::vector<int>{EIO});
+    EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(catalogue));
+  }
+  SetCriticalErrorHandler(nullptr);
+}
+
 // A read of the build that fails and is not retried (another error, or Esc
 // on the prompt) ends the process with its number once the list is needed.
 TEST(TitleLoaderDeathTest, AFailedReadInTheBuildIsFatalWhenTheListIsWaitedFor) {

@@ -5,10 +5,13 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "failing_thread_starter.h"
+#include "runtime/read_watch.h"
 
 namespace {
 
@@ -99,6 +102,40 @@ TEST(Workers, RoundsMergeAfterEveryStepUntilAllAreDone) {
       }
     }
   }
+}
+
+// The error kept is the first reported, whatever comes after it; no error
+// (0) never counts.
+TEST(Workers, FirstErrorIsTheFirstReported) {
+  struct {
+    std::vector<int> Reports;
+    int Kept;
+  } cases[] = {{{}, 0}, {{0, 0}, 0}, {{5}, 5}, {{5, 13}, 5}, {{0, 13, 5, 0}, 13}};
+  for (const auto& c : cases) {
+    TFirstError first;
+    for (int error : c.Reports) first.Report(error);
+    EXPECT_EQ(first.Get(), c.Kept) << testing::PrintToString(c.Reports);
+  }
+}
+
+// The calling thread, done with its own work, waits for a slow worker under
+// the read watch: the user is still heard while another reader is held.
+TEST(Workers, TheCallingThreadWaitsForTheOthersUnderTheReadWatch) {
+  static std::atomic<int> watched;
+  watched = 0;
+  SetReadWatch([](void*) { ++watched; }, nullptr);
+  bool heard = false;
+  RunWorkers(
+      2, [](unsigned) {},
+      [&](unsigned worker, unsigned) {
+        if (worker == 0) return;
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (watched < 3 && std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        heard = watched >= 3;
+      });
+  SetReadWatch(nullptr, nullptr);
+  EXPECT_TRUE(heard);
 }
 
 }  // namespace
