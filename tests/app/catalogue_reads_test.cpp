@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -174,6 +176,45 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
   Pty->Send(KeyEnter);
   ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
   EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("NEW0")});
+  ExitWithF10();
+}
+
+// A catalogue that keeps growing still gives a whole list: it is read a few
+// times, then the last reading completed is kept. Its last title is
+// focused, and Enter runs that title's line.
+TEST_F(TCatalogueReads, ACatalogueAppendedToAllTheTimeReachesItsWholeList) {
+  WriteDefaultConfig();
+  std::string old;
+  for (int i = 0; i < 600000; ++i) {
+    std::string number = std::to_string(1000000 + i).substr(1);
+    old += CatalogueLine("O" + number, "Old " + number);
+  }
+  WriteFile("games.cat", old);
+  WriteFile("runs.log", "");
+  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+  Pty->Send("x");
+  ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
+  std::atomic<bool> stop{false};
+  std::thread appender([&] {
+    std::FILE* file = std::fopen("games.cat", "ab");
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 10000; !stop && std::chrono::steady_clock::now() < giveUp; ++i) {
+      std::string number = std::to_string(i);
+      std::fputs(CatalogueLine("Z" + number, "Zz " + number).c_str(), file);
+      std::fflush(file);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::fclose(file);
+  });
+  Pty->Send(KeyCtrlPgDn);
+  bool whole = Pty->WaitUntil([&] { return FocusedText().rfind("Zz ", 0) == 0; }, 15000);
+  stop = true;
+  appender.join();
+  ASSERT_TRUE(whole) << Pty->ScreenText();
+  std::string focused = FocusedText();
+  Pty->Send(KeyEnter);
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("Z" + focused.substr(3))});
   ExitWithF10();
 }
 
