@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -299,36 +300,32 @@ std::vector<ShortString> PageEntries(const TSmallestStrings& page) {
   return entries;
 }
 
-// One load of a catalogue whose whole list is built after its first page:
-// it owns the source until the list is taken, and loads again from the start
-// when the file changed while it was read.
-class TTitleLoad : public TStringCollection::TBuildControl,
-                   public std::enable_shared_from_this<TTitleLoad> {
+// One load of a catalogue whose whole list is built after its first page,
+// on a thread of its own: it owns the source, and loads again from the
+// start when the file changed while it was read or before the list is
+// first waited for whole.
+class TTitleLoad {
  public:
   TTitleLoad(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
              TStringCollection& titles, const char* where)
       : Source(std::move(source)), Plan(plan), Page(page), Titles(titles), Where(where) {}
 
-  /// Starts the build of the whole list after `first` (none: a load from
-  /// the start) on a thread of its own, or on this one when none can be
-  /// started.
-  void Start(std::optional<TFirstPass> first) {
+  /// Builds the whole list after `first` on a thread of its own, or on
+  /// this one when none can be started.
+  static void Start(std::unique_ptr<TTitleLoad> self, TFirstPass first) {
+    std::shared_ptr<TTitleLoad> load = std::move(self);
+    std::thread::id caller = std::this_thread::get_id();
     RunDetached(
-        [load = shared_from_this(), first = std::move(first)]() mutable {
-          load->Build(std::move(first));
+        [load, caller, first = std::optional<TFirstPass>(std::move(first))]() mutable {
+          load->Build(std::move(first), std::this_thread::get_id() != caller);
         },
-        Plan.StartThread);
-  }
-
-  bool Restarted() override {
-    if (Readings == MaxReadings || !Source->ChangedSinceNoted()) return false;
-    Titles.RestartBuild();
-    Start(std::nullopt);
-    return true;
+        load->Plan.StartThread);
   }
 
  private:
-  void Build(std::optional<TFirstPass> first) {
+  // A build on the thread that reads the list is taken as it ends; one on
+  // a thread of its own has the last word on what is taken.
+  void Build(std::optional<TFirstPass> first, bool ownThread) {
     TRetry retry{&Titles};
     for (;; first.reset()) {
       ++Readings;
@@ -343,10 +340,16 @@ class TTitleLoad : public TStringCollection::TBuildControl,
       int error = 0;
       std::unique_ptr<TSortedSetBuilder> builder = BuildAll(*Source, Plan, *first, retry, error);
       if (error != 0) return Titles.FailBuild(error, Where);
-      if (Readings < MaxReadings && Source->ChangedSinceNoted()) continue;
-      return builder->Finish(Titles);
+      if (ReadAgain()) continue;
+      if (ownThread) Titles.HoldUntilTaken();
+      builder->Finish(Titles);
+      builder.reset();
+      if (!ownThread || Titles.WhenTaken([this] { return !ReadAgain(); })) return;
     }
   }
+
+  // The file changed since this reading began, and may be read again.
+  bool ReadAgain() const { return Readings < MaxReadings && Source->ChangedSinceNoted(); }
 
   std::unique_ptr<TBytesAt> Source;
   TLoadPlan Plan;
@@ -388,7 +391,7 @@ void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan
     for (std::size_t i = 0; i < first.Page.Count(); ++i) titles.Insert(first.Page.At(i));
     return;
   }
-  auto load = std::make_shared<TTitleLoad>(std::move(source), plan, page, titles, where);
-  titles.BeginBuild(PageEntries(first.Page), load);
-  load->Start(std::move(first));
+  titles.BeginBuild(PageEntries(first.Page));
+  TTitleLoad::Start(std::make_unique<TTitleLoad>(std::move(source), plan, page, titles, where),
+                    std::move(first));
 }
