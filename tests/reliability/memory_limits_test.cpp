@@ -34,7 +34,8 @@ class TMemoryLimits : public TLauncherRun {
   // has ended with the report of error 203 and the terminal given back.
   bool ListsOrReportsWithin(long kib, const std::string& lastTitle) {
     TPtyOptions options;
-    options.Argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec " LAUNCHER_PATH};
+    options.Argv = {"/bin/sh", "-c",
+                    "ulimit -v " + std::to_string(kib) + " && exec " LAUNCHER_PATH};
     options.TimeoutMs = 30000;
     StartWith(options);
     Pty->WaitUntil([&] { return Pty->RowText(24).find("F10 Exit") != std::string::npos; });
