@@ -13,7 +13,24 @@ namespace {
 
 constexpr std::string_view KeyCtrlPgDn = "\x1b[6;5~";
 
-using TCatalogueReads = TLauncherSession;
+class TCatalogueReads : public TLauncherSession {
+ protected:
+  // Shows the first page of a catalogue of `lines` titles "Old 000000",
+  // "Old 000001", ... whose whole list takes a while to build.
+  void ShowOldTitles(int lines) {
+    WriteDefaultConfig();
+    std::string old;
+    for (int i = 0; i < lines; ++i) {
+      std::string number = std::to_string(1000000 + i).substr(1);
+      old += CatalogueLine("O" + number, "Old " + number);
+    }
+    WriteFile("games.cat", old);
+    WriteFile("runs.log", "");
+    ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+    Pty->Send("x");
+    ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
+  }
+};
 
 // A catalogue that cannot be read by position is read once, as a stream:
 // the list comes from it whole, and every launch scans the same lines.
@@ -107,17 +124,7 @@ TEST_F(TCatalogueReads, F10EndsTheLauncherDuringALaunchsEndlessScan) {
 // list is read, the catalogue is read again, and once the list is needed
 // whole it shows the new file, and what is focused is what Enter runs.
 TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItIsNow) {
-  WriteDefaultConfig();
-  std::string old;
-  for (int i = 0; i < 200000; ++i) {
-    std::string number = std::to_string(1000000 + i).substr(1);
-    old += CatalogueLine("O" + number, "Old " + number);
-  }
-  WriteFile("games.cat", old);
-  WriteFile("runs.log", "");
-  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ShowOldTitles(200000));
   std::vector<std::pair<std::string, std::string>> now;
   now.reserve(100);
   for (int i = 0; i < 100; ++i)
@@ -183,17 +190,7 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
 // times, then the last reading completed is kept. Its last title is
 // focused, and Enter runs that title's line.
 TEST_F(TCatalogueReads, ACatalogueAppendedToAllTheTimeReachesItsWholeList) {
-  WriteDefaultConfig();
-  std::string old;
-  for (int i = 0; i < 600000; ++i) {
-    std::string number = std::to_string(1000000 + i).substr(1);
-    old += CatalogueLine("O" + number, "Old " + number);
-  }
-  WriteFile("games.cat", old);
-  WriteFile("runs.log", "");
-  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ShowOldTitles(600000));
   std::atomic<bool> stop{false};
   std::thread appender([&] {
     std::FILE* file = std::fopen("games.cat", "ab");

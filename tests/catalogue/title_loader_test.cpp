@@ -58,15 +58,20 @@ std::vector<std::string> Entries(const TStringCollection& titles, std::size_t co
   return out;
 }
 
-// A catalogue file whose build can be held or failed: the build is told
-// from the first pass by its second read at offset 0 (by worker 0, which
-// every round waits for). Files of a few bytes, whose shares begin at byte
-// 1, are read at 0 twice in the first pass.
+// A catalogue file whose first reads fail, whoever reads them, and whose
+// build can be held or failed: the build is told from the first pass by
+// its second read at offset 0 (by worker 0, which every round waits for).
+// Files of a few bytes, whose shares begin at byte 1, are read at 0 twice
+// in the first pass.
 class TGatedFile : public TBytesAt {
  public:
   explicit TGatedFile(const char* name) : File(open(name, O_RDONLY | O_CLOEXEC)) {}
 
   long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (FirstFailures > 0 && FirstFailures.fetch_sub(1) > 0) {
+      errno = FailWith;
+      return -1;
+    }
     if (offset == 0 && ++ReadsAtStart > 1) {
       std::unique_lock<std::mutex> hold(Lock);
       Gate.wait(hold, [this] { return !Held; });
@@ -91,7 +96,8 @@ class TGatedFile : public TBytesAt {
 
   bool Held = false;
   int FailWith = 0;
-  int Failures = 0;  // reads of the build that fail with FailWith
+  int Failures = 0;                   // reads of the build that fail with FailWith
+  std::atomic<int> FirstFailures{0};  // the first reads of all, that fail with FailWith
 
  private:
   TFileBytesAt File;
@@ -309,28 +315,6 @@ TEST(TitleLoader, ADeviceErrorInTheBuildIsAskedAboutWhenTheListIsWaitedFor) {
   EXPECT_EQ(askedOn, std::this_thread::get_id());
 }
 
-// A catalogue whose first reads fail with a device error, whoever reads.
-class TFailingFirstReads : public TBytesAt {
- public:
-  TFailingFirstReads(const char* name, int failures)
-      : File(open(name, O_RDONLY | O_CLOEXEC)), Failures(failures) {}
-
-  long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
-    if (Failures.fetch_sub(1) > 0) {
-      errno = EIO;
-      return -1;
-    }
-    return File.ReadAt(offset, buffer, size);
-  }
-  long long Size() const override { return File.Size(); }
-  void NoteVersion() override { File.NoteVersion(); }
-  bool ChangedSinceNoted() const override { return File.ChangedSinceNoted(); }
-
- private:
-  TFileBytesAt File;
-  std::atomic<int> Failures;
-};
-
 // A device error in the first pass is asked about once the pass has
 // stopped, on the calling thread, and Enter reads the catalogue again: the
 // list is the whole one, for a catalogue of one page and for one built
@@ -348,8 +332,10 @@ TEST(TitleLoader, ADeviceErrorInTheFirstPassAnsweredRetryIsReadAgain) {
     WriteFile("games.cat", catalogue);
     asked.clear();
     TStringCollection titles;
-    LoadCatalogueTitles(std::make_unique<TFailingFirstReads>("games.cat", 1), SmallPieces,
-                        FirstPageLength, titles, "test");
+    auto file = std::make_unique<TGatedFile>("games.cat");
+    file->FailWith = EIO;
+    file->FirstFailures = 1;
+    LoadCatalogueTitles(std::move(file), SmallPieces, FirstPageLength, titles, "test");
     EXPECT_EQ(asked, std::vector<int>{EIO});
     EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(catalogue));
   }
