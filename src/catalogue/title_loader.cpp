@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <iterator>
@@ -12,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -246,7 +244,6 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   struct TWorker {
     std::size_t Share = 0;
     std::optional<TShareReader> Reader;
-    std::size_t Phase = 0;  // the merges and the sort this worker has begun
   };
   std::vector<TWorker> workers(wanted);
   for (unsigned worker = 0; worker < wanted; ++worker) workers[worker].Share = worker;
@@ -267,25 +264,13 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     }
     return self.Share < shares.size();
   };
-  // Ranges are handed out one at a time, so that a worker that falls behind
-  // (another job on its core) leaves the rest to the others: phase p of
-  // every worker takes the tickets p * Ranges() to (p + 1) * Ranges() - 1
-  // of one counter.
-  std::atomic<std::size_t> tickets{0};
-  auto eachRange = [&](unsigned worker, auto&& handle) {
-    std::size_t ranges = builder->Ranges();
-    std::size_t end = ++workers[worker].Phase * ranges;
-    for (std::size_t ticket = tickets.load(); ticket < end;)
-      if (tickets.compare_exchange_weak(ticket, ticket + 1)) {
-        handle(ticket - (end - ranges));
-        ticket = tickets.load();
-      }
-  };
+  // Each range is merged, and sorted, by the first worker free for it.
+  TSharedPieces eachRange(builder->Ranges(), wanted);
   rounds.Merge = [&](unsigned worker, unsigned) {
-    eachRange(worker, [&](std::size_t range) { builder->MergeRange(range); });
+    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range); });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
-    eachRange(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
+    eachRange.Take(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();

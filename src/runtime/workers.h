@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <thread>
+#include <vector>
 
 /// Starts a thread that runs `body`; throws std::system_error when no thread
 /// can be started.
@@ -50,6 +52,35 @@ struct TRoundWork {
 };
 void RunRounds(unsigned wanted, const TRoundWork& work,
                const TThreadStarter& start = StartQuietThread);
+
+/// Pieces of work that several workers share phase after phase, the
+/// phases kept apart by a barrier (as RunRounds's merges and finish are):
+/// in each phase every piece 0 to count - 1 goes to whichever worker takes
+/// it first, so that a worker that falls behind (another job on its core)
+/// leaves the rest to the others. Every worker takes part in every phase.
+class TSharedPieces {
+ public:
+  TSharedPieces(std::size_t count, unsigned workers) : Count(count), Phases(workers, 0) {}
+
+  /// Runs handle(piece) for the pieces of this worker's next phase that it
+  /// takes.
+  template <class THandle>
+  void Take(unsigned worker, THandle&& handle) {
+    // Phase p is the tickets p * Count to (p + 1) * Count - 1 of one
+    // counter.
+    std::size_t end = ++Phases[worker] * Count;
+    for (std::size_t ticket = Tickets.load(); ticket < end;)
+      if (Tickets.compare_exchange_weak(ticket, ticket + 1)) {
+        handle(ticket - (end - Count));
+        ticket = Tickets.load();
+      }
+  }
+
+ private:
+  std::size_t Count;
+  std::vector<std::size_t> Phases;
+  std::atomic<std::size_t> Tickets{0};
+};
 
 /// Runs `body` on a thread of its own that nobody waits for, or on the
 /// calling thread when none can be started.

@@ -195,7 +195,7 @@ TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor)
 // waited for again and the next end is what is read; a collection that
 // goes away unread lets the held build go without asking it.
 TEST(StringCollection, AHeldBuildIsTakenOnceItStillHolds) {
-  auto end = [](TStringCollection& titles, std::vector<const char*> texts) {
+  auto end = [](TStringCollection& titles, const std::vector<const char*>& texts) {
     titles.HoldUntilTaken();
     TSortedSetBuilder whole({}, 1, 1);
     for (const char* text : texts) whole.Add(0, text);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -101,6 +102,38 @@ TEST(Workers, RoundsMergeAfterEveryStepUntilAllAreDone) {
         EXPECT_EQ(seen[round], total) << round;
       }
     }
+  }
+}
+
+// Pieces shared through the rounds' phases: every piece of every phase is
+// handled once, by whichever worker took it, however many workers started
+// and however slow one of them is.
+TEST(Workers, SharedPiecesAreEachHandledOncePerPhase) {
+  constexpr std::size_t Pieces = 50;
+  constexpr int Rounds = 3;  // three merges and the finish: four phases
+  for (unsigned allowed : {0u, 3u}) {
+    SCOPED_TRACE(allowed);
+    std::vector<std::atomic<int>> handled(Pieces * (Rounds + 1));
+    std::optional<TSharedPieces> pieces;
+    std::vector<int> steps, phases;
+    TRoundWork work;
+    work.Ready = [&](unsigned workers) {
+      pieces.emplace(Pieces, workers);
+      steps.assign(workers, 0);
+      phases.assign(workers, 0);
+    };
+    work.Step = [&](unsigned worker, unsigned) { return ++steps[worker] < Rounds; };
+    auto take = [&](unsigned worker, unsigned) {
+      int phase = phases[worker]++;
+      pieces->Take(worker, [&](std::size_t piece) {
+        if (worker == 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ++handled[static_cast<std::size_t>(phase) * Pieces + piece];
+      });
+    };
+    work.Merge = take;
+    work.Finish = take;
+    RunRounds(4, work, FailingAfter(allowed));
+    for (std::size_t i = 0; i < handled.size(); ++i) EXPECT_EQ(handled[i].load(), 1) << i;
   }
 }
 
