@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -135,6 +136,26 @@ TEST(Workers, SharedPiecesAreEachHandledOncePerPhase) {
     RunRounds(4, work, FailingAfter(allowed));
     for (std::size_t i = 0; i < handled.size(); ++i) EXPECT_EQ(handled[i].load(), 1) << i;
   }
+}
+
+// Memory that cannot be had on a worker thread ends the process with the
+// report of error 203, as the new-handler does, not with an exception
+// leaving the thread; the same for a detached one.
+TEST(WorkersDeathTest, MemoryRunningOutOnAWorkerThreadIsError203) {
+  auto outOfMemory = [] { throw std::bad_alloc(); };
+  EXPECT_EXIT(RunWorkers(
+                  2, [](unsigned) {},
+                  [&](unsigned worker, unsigned) {
+                    if (worker == 1) outOfMemory();
+                    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+                  }),
+              testing::ExitedWithCode(203), "Runtime error 203 at New\\.");
+  EXPECT_EXIT(
+      {
+        RunDetached(outOfMemory);
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      },
+      testing::ExitedWithCode(203), "Runtime error 203 at New\\.");
 }
 
 // The error kept is the first reported, whatever comes after it; no error
