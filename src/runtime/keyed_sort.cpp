@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/smallest_strings.h"
 #include "runtime/stored_string.h"
 
 namespace {
@@ -49,10 +48,6 @@ void KeysAt(std::span<TKeyed> keyed, const unsigned char* text, std::size_t dept
 }
 
 }  // namespace
-
-std::uint64_t KeyAt(std::string_view text, std::size_t depth) {
-  return OrderKey(text.substr(std::min(depth, text.size())));
-}
 
 void SortKeyed(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth,
                TKeyed* scratch) {

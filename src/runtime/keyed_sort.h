@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "runtime/smallest_strings.h"
 
 /// A string of a range being sorted: the 8 bytes of it that the sort is at,
 /// as a key, its place and its size.
@@ -14,7 +17,9 @@ struct TKeyed {
 };
 
 /// A string's 8 bytes from `depth` as a key, zeros past its end.
-std::uint64_t KeyAt(std::string_view text, std::size_t depth);
+inline std::uint64_t KeyAt(std::string_view text, std::size_t depth) {
+  return OrderKey(text.substr(std::min(depth, text.size())));
+}
 
 /// Sorts strings that agree before byte `depth`, keyed by their 8 bytes
 /// from there: by those keys, then each run that ties on them from 8 bytes
