@@ -42,11 +42,11 @@ class TMemoryLimits : public TLauncherRun {
     Pty->Send("x");
     Pty->WaitUntil([&] { return Pty->RowText(1).find(" GAMES ") != std::string::npos; });
     Pty->Send(KeyCtrlPgDn);
-    Pty->WaitUntil([&] { return Pty->ScreenText().find(lastTitle) != std::string::npos; });
-    if (!Pty->Exited()) {
+    if (Pty->WaitUntil([&] { return Pty->ScreenText().find(lastTitle) != std::string::npos; })) {
       ExitWithF10();
       return true;
     }
+    EXPECT_TRUE(Pty->WaitForExit()) << "neither listed nor ended\n" << Pty->ScreenText();
     EXPECT_EQ(Pty->ExitStatus(), 203) << Pty->Output().substr(0, 2000);
     EXPECT_NE(Pty->Output().find("Runtime error 203 at "), std::string::npos);
     EXPECT_EQ(Pty->Output().find("terminate called"), std::string::npos);
