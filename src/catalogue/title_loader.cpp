@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <iterator>
@@ -12,7 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +32,8 @@ constexpr unsigned MaxThreads = 15;
 constexpr std::uint64_t ToTheEnd = std::numeric_limits<std::uint64_t>::max();
 // The first titles of every block make the sample for the ranges.
 constexpr std::size_t SamplesPerBlock = 8;
+// Readings of a catalogue that keeps changing, in one load.
+constexpr unsigned MaxReadings = 3;
 
 struct TShare {
   std::uint64_t From = 0;
@@ -246,7 +247,6 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   struct TWorker {
     std::size_t Share = 0;
     std::optional<TShareReader> Reader;
-    std::size_t Phase = 0;  // the merges and the sort this worker has begun
   };
   std::vector<TWorker> workers(wanted);
   for (unsigned worker = 0; worker < wanted; ++worker) workers[worker].Share = worker;
@@ -267,25 +267,13 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     }
     return self.Share < shares.size();
   };
-  // Ranges are handed out one at a time, so that a worker that falls behind
-  // (another job on its core) leaves the rest to the others: phase p of
-  // every worker takes the tickets p * Ranges() to (p + 1) * Ranges() - 1
-  // of one counter.
-  std::atomic<std::size_t> tickets{0};
-  auto eachRange = [&](unsigned worker, auto&& handle) {
-    std::size_t ranges = builder->Ranges();
-    std::size_t end = ++workers[worker].Phase * ranges;
-    for (std::size_t ticket = tickets.load(); ticket < end;)
-      if (tickets.compare_exchange_weak(ticket, ticket + 1)) {
-        handle(ticket - (end - ranges));
-        ticket = tickets.load();
-      }
-  };
+  // Each range is merged, and sorted, by the first worker free for it.
+  TSharedPieces eachRange(builder->Ranges(), wanted);
   rounds.Merge = [&](unsigned worker, unsigned) {
-    eachRange(worker, [&](std::size_t range) { builder->MergeRange(range); });
+    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range); });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
-    eachRange(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
+    eachRange.Take(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();
@@ -300,43 +288,35 @@ std::vector<ShortString> PageEntries(const TSmallestStrings& page) {
   return entries;
 }
 
-// One load of a catalogue whose whole list is built after its first page:
-// it owns the source until the list is taken, and loads again from the start
-// when the file changed while it was read.
-class TTitleLoad : public TStringCollection::TBuildControl,
-                   public std::enable_shared_from_this<TTitleLoad> {
+// One load of a catalogue whose whole list is built after its first page,
+// on a thread of its own: it owns the source, and loads again from the
+// start when the file changed while it was read or before the list is
+// first waited for whole.
+class TTitleLoad {
  public:
   TTitleLoad(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
              TStringCollection& titles, const char* where)
       : Source(std::move(source)), Plan(plan), Page(page), Titles(titles), Where(where) {}
 
-  /// Starts the build of the whole list after `first` (none: a load from
-  /// the start) on a thread of its own, or on this one when none can be
-  /// started.
-  void Start(std::optional<TFirstPass> first) {
-    // Shared, so that the build is still at hand when no thread can start.
-    auto build = std::make_shared<std::function<void()>>(
-        [load = shared_from_this(), first = std::move(first)]() mutable {
-          load->Build(std::move(first));
-        });
-    try {
-      Plan.StartThread([build] { (*build)(); }).detach();
-    } catch (const std::system_error&) {
-      (*build)();
-    }
-  }
-
-  bool Restarted() override {
-    if (!Source->ChangedSinceNoted()) return false;
-    Titles.RestartBuild();
-    Start(std::nullopt);
-    return true;
+  /// Builds the whole list after `first` on a thread of its own, or on
+  /// this one when none can be started.
+  static void Start(std::unique_ptr<TTitleLoad> self, TFirstPass first) {
+    std::shared_ptr<TTitleLoad> load = std::move(self);
+    std::thread::id caller = std::this_thread::get_id();
+    RunDetached(
+        [load, caller, first = std::optional<TFirstPass>(std::move(first))]() mutable {
+          load->Build(std::move(first), std::this_thread::get_id() != caller);
+        },
+        load->Plan.StartThread);
   }
 
  private:
-  void Build(std::optional<TFirstPass> first) {
+  // A build on the thread that reads the list is taken as it ends; one on
+  // a thread of its own has the last word on what is taken.
+  void Build(std::optional<TFirstPass> first, bool ownThread) {
     TRetry retry{&Titles};
     for (;; first.reset()) {
+      ++Readings;
       if (!first) {
         Source->NoteVersion();
         first = FirstPass(*Source, Plan, Page, retry);
@@ -348,16 +328,26 @@ class TTitleLoad : public TStringCollection::TBuildControl,
       int error = 0;
       std::unique_ptr<TSortedSetBuilder> builder = BuildAll(*Source, Plan, *first, retry, error);
       if (error != 0) return Titles.FailBuild(error, Where);
-      if (Source->ChangedSinceNoted()) continue;
-      return builder->Finish(Titles);
+      if (ReadAgain()) continue;
+      if (ownThread) Titles.HoldUntilTaken();
+      builder->Finish(Titles);
+      builder.reset();
+      if (!ownThread || Titles.WhenTaken([this] { return !ReadAgain(); })) return;
     }
   }
+
+  // The file changed since this reading began, and may be read again.
+  bool ReadAgain() const { return Readings < MaxReadings && Source->ChangedSinceNoted(); }
 
   std::unique_ptr<TBytesAt> Source;
   TLoadPlan Plan;
   std::size_t Page;
   TStringCollection& Titles;
   const char* Where;
+  // The readings begun so far, the first included: a catalogue that keeps
+  // changing is read no more than MaxReadings times, and the last reading
+  // completed is the list.
+  unsigned Readings = 0;
 };
 
 }  // namespace
@@ -389,7 +379,7 @@ void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan
     for (std::size_t i = 0; i < first.Page.Count(); ++i) titles.Insert(first.Page.At(i));
     return;
   }
-  auto load = std::make_shared<TTitleLoad>(std::move(source), plan, page, titles, where);
-  titles.BeginBuild(PageEntries(first.Page), load);
-  load->Start(std::move(first));
+  titles.BeginBuild(PageEntries(first.Page));
+  TTitleLoad::Start(std::make_unique<TTitleLoad>(std::move(source), plan, page, titles, where),
+                    std::move(first));
 }

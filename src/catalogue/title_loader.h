@@ -34,7 +34,9 @@ TLoadPlan MachinePlan();
 /// about when the list is next waited for (RetryInBuild), and an error not
 /// retried is reported then. The list is one reading: when the file has
 /// changed by the end of the build, or by the time the list is first waited
-/// for, it is loaded again from the start; a new reading begun by the build
-/// gives its first page to `titles` as soon as it has it (ReplaceFirst).
+/// for, it is loaded again from the start, up to three readings in all (the
+/// third is kept however the file changes); a new reading begun by the
+/// build gives its first page to `titles` as soon as it has it
+/// (ReplaceFirst).
 void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan, std::size_t page,
                          TStringCollection& titles, const char* where);

@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "runtime/keyed_sort.h"
 #include "runtime/short_string.h"
 #include "runtime/smallest_strings.h"
 #include "runtime/stored_string.h"
@@ -19,89 +20,6 @@
 namespace {
 
 constexpr std::size_t MinBufferSize = 512;
-
-// Byte order of two strings that agree before byte `from`: 8 bytes at a
-// time as big-endian keys, then the shorter first.
-bool LessFrom(std::string_view a, std::string_view b, std::size_t from) {
-  for (;; from += 8) {
-    if (from >= a.size() || from >= b.size()) return a.size() < b.size();
-    std::uint64_t keyA = OrderKey(a.substr(from)), keyB = OrderKey(b.substr(from));
-    if (keyA != keyB) return keyA < keyB;
-  }
-}
-
-// A string of a range being sorted: the 8 bytes of it that the sort is at,
-// as a key, its place and its size.
-struct TKeyed {
-  std::uint64_t Key;
-  std::uint32_t Place;
-  std::uint32_t Size;
-};
-
-// Puts strings in the order of their keys: a radix sort, a byte at a time
-// from the lowest, each pass one stream over a range that fits the cache;
-// bytes that all keys share take no pass. `scratch` holds as many.
-void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
-  std::size_t count = keyed.size();
-  std::uint32_t counts[8][256] = {};
-  // All eight counts of a key in one go, unrolled.
-  [&]<std::size_t... Byte>(std::index_sequence<Byte...>) {
-    for (const TKeyed& each : keyed) (++counts[Byte][(each.Key >> (8 * Byte)) & 0xFF], ...);
-  }
-  (std::make_index_sequence<8>());
-  TKeyed* from = keyed.data();
-  TKeyed* to = scratch;
-  for (unsigned byte = 0; byte < 8; ++byte) {
-    std::uint32_t* starts = counts[byte];
-    if (starts[(from[0].Key >> (8 * byte)) & 0xFF] == count) continue;
-    std::uint32_t sum = 0;
-    for (unsigned digit = 0; digit < 256; ++digit) sum += std::exchange(starts[digit], sum);
-    for (std::size_t i = 0; i < count; ++i)
-      to[starts[(from[i].Key >> (8 * byte)) & 0xFF]++] = from[i];
-    std::swap(from, to);
-  }
-  if (from != keyed.data()) std::copy(from, from + count, keyed.data());
-}
-
-// A string's 8 bytes from `depth` as a key, zeros past its end.
-std::uint64_t KeyAt(std::string_view text, std::size_t depth) {
-  return OrderKey(text.substr(std::min(depth, text.size())));
-}
-
-// Sets each string's key to its 8 bytes from `depth`.
-void KeysAt(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth) {
-  for (TKeyed& each : keyed) each.Key = KeyAt(StoredText(text + each.Place), depth);
-}
-
-// Sorts strings that agree before byte `depth`, keyed by their 8 bytes
-// from there: by those keys, then each run that ties on them from 8 bytes
-// further on. In a run, a string that ends within the 8 bytes is a prefix
-// of every longer one, so those come first, shortest first; equal strings
-// end next to each other with the same key.
-void SortKeyed(std::span<TKeyed> keyed, const unsigned char* text, std::size_t depth,
-               TKeyed* scratch) {
-  auto textOf = [text](const TKeyed& each) { return StoredText(text + each.Place); };
-  // Few strings are sorted sooner by comparing them.
-  if (keyed.size() < 32) {
-    std::sort(keyed.begin(), keyed.end(), [&](const TKeyed& a, const TKeyed& b) {
-      return a.Key != b.Key ? a.Key < b.Key : LessFrom(textOf(a), textOf(b), depth + 8);
-    });
-    return;
-  }
-  SortByKey(keyed, scratch);
-  for (auto run = keyed.begin(); run != keyed.end();) {
-    auto end = std::find_if(run + 1, keyed.end(),
-                            [run](const TKeyed& each) { return each.Key != run->Key; });
-    if (end - run > 1) {
-      auto longer =
-          std::partition(run, end, [depth](const TKeyed& each) { return each.Size <= depth + 8; });
-      std::sort(run, longer, [](const TKeyed& a, const TKeyed& b) { return a.Size < b.Size; });
-      KeysAt({longer, end}, text, depth + 8);
-      SortKeyed({longer, end}, text, depth + 8, scratch);
-    }
-    run = end;
-  }
-}
 
 }  // namespace
 
@@ -281,7 +199,10 @@ struct TSortedSetBuilder::TRange {
       // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
       // far as memory goes.
       constexpr std::size_t Limit = 0xFFFFFFFF;
-      if (Used + 1 + text.size() > Limit) throw std::bad_alloc();
+      if (Used + 1 + text.size() > Limit) {
+        MemoryCannotBeHad();
+        throw std::bad_alloc();
+      }
       Capacity = std::min(Limit, std::max(FirstCapacity, 2 * (Used + 1 + text.size())));
       ResizeBytes(Text, Capacity);
     }

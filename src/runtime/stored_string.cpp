@@ -2,9 +2,16 @@
 
 #include <new>
 
+void MemoryCannotBeHad() {
+  std::new_handler handler = std::get_new_handler();
+  if (handler == nullptr) throw std::bad_alloc();
+  handler();
+}
+
 void ResizeBytes(TBytes& bytes, std::size_t size) {
-  void* resized = std::realloc(bytes.get(), size == 0 ? 1 : size);
-  if (resized == nullptr) throw std::bad_alloc();
+  void* resized;
+  while ((resized = std::realloc(bytes.get(), size == 0 ? 1 : size)) == nullptr)
+    MemoryCannotBeHad();
   static_cast<void>(bytes.release());
   bytes.reset(static_cast<unsigned char*>(resized));
 }

@@ -26,8 +26,14 @@ struct TFreeBytes {
 };
 using TBytes = std::unique_ptr<unsigned char[], TFreeBytes>;
 
-/// Makes `bytes` `size` long, keeping what fits; throws std::bad_alloc when
-/// it cannot.
+/// What operator new does when memory cannot be had: runs the new-handler
+/// (the launcher's ends the process with the report of error 203), and
+/// throws std::bad_alloc only when there is none. When the handler returns,
+/// the request may be tried again.
+void MemoryCannotBeHad();
+
+/// Makes `bytes` `size` long, keeping what fits; asks MemoryCannotBeHad
+/// until it can.
 void ResizeBytes(TBytes& bytes, std::size_t size);
 
 /// Stores strings of up to 255 bytes in blocks that never move, so a stored

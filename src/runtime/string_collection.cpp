@@ -19,8 +19,11 @@ bool Less(const unsigned char* a, const unsigned char* b) {
 
 TStringCollection::~TStringCollection() {
   std::unique_lock<std::mutex> hold(Lock);
-  // Nobody reads any more: a question is answered "fail".
-  while (!Complete()) {
+  // Nobody reads any more: a question is answered "fail", and a held build
+  // is let go.
+  Abandoned = true;
+  Built.notify_all();
+  while (!Complete() || Held) {
     if (Question != 0 && Answer == 0) {
       Answer = -1;
       Built.notify_all();
@@ -55,12 +58,16 @@ void TStringCollection::WaitForBuild() const {
       continue;
     }
     if (BuildError != 0) FatalError(BuildError, BuildErrorWhere);
-    hold.unlock();
-    if (Control && Control->Restarted()) continue;
+    if (Held) {
+      // The build says whether it still holds: it is done, or has begun
+      // again.
+      TakeAsked = true;
+      Built.notify_all();
+      Built.wait(hold, [this] { return !TakeAsked; });
+      if (Held) continue;
+    }
     Taken = true;
-    Control.reset();
     // The whole is served from now on, a new reading's first entries with it.
-    hold.lock();
     NextFirst.clear();
     NewReading.store(false, std::memory_order_relaxed);
     return;
@@ -127,20 +134,38 @@ void TStringCollection::Insert(std::string_view text) {
   Pending.push_back(Inserted.Store(text.substr(0, ShortString::MaxLength)));
 }
 
-void TStringCollection::BeginBuild(std::vector<ShortString> first,
-                                   std::shared_ptr<TBuildControl> control) {
+void TStringCollection::BeginBuild(std::vector<ShortString> first) {
   First = std::move(first);
-  Control = std::move(control);
   Taken = false;
   Building.store(true, std::memory_order_release);
 }
 
-void TStringCollection::RestartBuild() {
+void TStringCollection::HoldUntilTaken() {
   std::lock_guard<std::mutex> hold(Lock);
-  Parts.clear();
-  Blocks.clear();
-  Offsets.clear();
-  Building.store(true, std::memory_order_release);
+  Held = true;
+}
+
+bool TStringCollection::WhenTaken(const std::function<bool()>& stillHolds) {
+  std::unique_lock<std::mutex> hold(Lock);
+  Built.wait(hold, [this] { return TakeAsked || Abandoned; });
+  // The reading thread waits for the answer and reads nothing meanwhile.
+  bool holds = Abandoned;
+  if (!holds) {
+    hold.unlock();
+    holds = stillHolds();
+    hold.lock();
+  }
+  if (holds) {
+    Held = false;
+  } else {
+    Parts.clear();
+    Blocks.clear();
+    Offsets.clear();
+    Building.store(true, std::memory_order_release);
+  }
+  TakeAsked = false;
+  Built.notify_all();
+  return holds;
 }
 
 void TStringCollection::ReplaceFirst(std::vector<ShortString> first) {
@@ -195,6 +220,7 @@ void TStringCollection::FailBuild(int error, const char* where) {
   std::lock_guard<std::mutex> hold(Lock);
   BuildError = error;
   BuildErrorWhere = where;
+  Held = false;
   Building.store(false, std::memory_order_release);
   Built.notify_all();
 }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -22,21 +23,14 @@
 /// stay what At serves until the reading thread has waited for the whole,
 /// so what it has shown of them stays true however the build ends. While it
 /// waits, the thread answers the build's questions (RetryInBuild) and lets
-/// the read watch look at the input (WatchRead). Each string is stored
+/// the read watch look at the input (WatchRead). A build can keep the
+/// last word on its end (HoldUntilTaken, WhenTaken): the reading thread
+/// then takes the ended build only once the build has said it still holds,
+/// and else waits for the build to end again. Each string is stored
 /// once, as a length byte and its bytes, in blocks that each hold a run of
 /// the order; the order is a 4-byte place in its block per string.
 class TStringCollection {
  public:
-  /// What a build lets the waiting thread do once it has ended.
-  class TBuildControl {
-   public:
-    virtual ~TBuildControl() = default;
-    /// On the waiting thread, before the ended build is taken: true when its
-    /// source has changed since and the build has begun again
-    /// (RestartBuild).
-    virtual bool Restarted() = 0;
-  };
-
   TStringCollection() = default;
   /// Waits for a build that is still running.
   ~TStringCollection();
@@ -60,9 +54,16 @@ class TStringCollection {
   bool Complete() const { return !Building.load(std::memory_order_acquire); }
 
   /// Starts a build elsewhere; until it ends, `first` are the first entries.
-  void BeginBuild(std::vector<ShortString> first, std::shared_ptr<TBuildControl> control = {});
-  /// Begins the ended build again, from the waiting thread (Restarted).
-  void RestartBuild();
+  void BeginBuild(std::vector<ShortString> first);
+  /// From the build's thread, before it ends the build: the reading thread
+  /// takes the ended build only after the build's WhenTaken.
+  void HoldUntilTaken();
+  /// From the build's thread, after a held build has ended: waits until the
+  /// reading thread is about to take it, then asks `stillHolds` there. True
+  /// (or the collection going away meanwhile): the build is taken and the
+  /// build's part is done. False: the ended build is dropped and the build
+  /// has begun again, to end (and, held again, be asked) once more.
+  bool WhenTaken(const std::function<bool()>& stillHolds);
   /// From the build's thread, once a build begun again from the start has
   /// its first entries: they wait for the reading thread (TakeNewReading),
   /// which is woken (WakeMainThread).
@@ -101,12 +102,16 @@ class TStringCollection {
   // The reading thread's own: false from BeginBuild until it has waited for
   // the build's end.
   mutable bool Taken = true;
-  mutable std::shared_ptr<TBuildControl> Control;
   mutable std::mutex Lock;
   mutable std::condition_variable Built;
   // A build's question and its answer: 0 none, 1 retry, -1 fail.
   int Question = 0;
   mutable int Answer = 0;
+  // A held build: from HoldUntilTaken until WhenTaken has answered true;
+  // the reading thread asks to take it, the build answers.
+  bool Held = false;
+  mutable bool TakeAsked = false;
+  bool Abandoned = false;
   int BuildError = 0;
   const char* BuildErrorWhere = "";
   std::vector<ShortString> First;

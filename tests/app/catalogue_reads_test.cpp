@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -11,7 +13,24 @@ namespace {
 
 constexpr std::string_view KeyCtrlPgDn = "\x1b[6;5~";
 
-using TCatalogueReads = TLauncherSession;
+class TCatalogueReads : public TLauncherSession {
+ protected:
+  // Shows the first page of a catalogue of `lines` titles "Old 000000",
+  // "Old 000001", ... whose whole list takes a while to build.
+  void ShowOldTitles(int lines) {
+    WriteDefaultConfig();
+    std::string old;
+    for (int i = 0; i < lines; ++i) {
+      std::string number = std::to_string(1000000 + i).substr(1);
+      old += CatalogueLine("O" + number, "Old " + number);
+    }
+    WriteFile("games.cat", old);
+    WriteFile("runs.log", "");
+    ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
+    Pty->Send("x");
+    ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
+  }
+};
 
 // A catalogue that cannot be read by position is read once, as a stream:
 // the list comes from it whole, and every launch scans the same lines.
@@ -136,17 +155,7 @@ TEST_F(TCatalogueReads, F10EndsTheLauncherDuringALaunchsEndlessScan) {
 // list is read, the catalogue is read again, and once the list is needed
 // whole it shows the new file, and what is focused is what Enter runs.
 TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownAndLaunchedAsItIsNow) {
-  WriteDefaultConfig();
-  std::string old;
-  for (int i = 0; i < 200000; ++i) {
-    std::string number = std::to_string(1000000 + i).substr(1);
-    old += CatalogueLine("O" + number, "Old " + number);
-  }
-  WriteFile("games.cat", old);
-  WriteFile("runs.log", "");
-  ASSERT_NO_FATAL_FAILURE(StartToKeyWait());
-  Pty->Send("x");
-  ASSERT_TRUE(Pty->WaitForText("Old 000000", 2)) << Pty->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ShowOldTitles(200000));
   std::vector<std::pair<std::string, std::string>> now;
   now.reserve(100);
   for (int i = 0; i < 100; ++i)
@@ -231,6 +240,35 @@ TEST_F(TCatalogueReads, ACatalogueChangedDuringTheBuildIsShownWithoutAKey) {
     EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("NEW1")});
     ExitWithF10();
   }
+}
+
+// A catalogue that keeps growing still gives a whole list: it is read a few
+// times, then the last reading completed is kept. Its last title is
+// focused, and Enter runs that title's line.
+TEST_F(TCatalogueReads, ACatalogueAppendedToAllTheTimeReachesItsWholeList) {
+  ASSERT_NO_FATAL_FAILURE(ShowOldTitles(600000));
+  std::atomic<bool> stop{false};
+  std::thread appender([&] {
+    std::FILE* file = std::fopen("games.cat", "ab");
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 10000; !stop && std::chrono::steady_clock::now() < giveUp; ++i) {
+      std::string number = std::to_string(i);
+      std::fputs(CatalogueLine("Z" + number, "Zz " + number).c_str(), file);
+      std::fflush(file);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::fclose(file);
+  });
+  Pty->Send(KeyCtrlPgDn);
+  bool whole = Pty->WaitUntil([&] { return FocusedText().rfind("Zz ", 0) == 0; }, 15000);
+  stop = true;
+  appender.join();
+  ASSERT_TRUE(whole) << Pty->ScreenText();
+  std::string focused = FocusedText();
+  Pty->Send(KeyEnter);
+  ASSERT_TRUE(WaitForRuns(1)) << Pty->ScreenText();
+  EXPECT_EQ(Runs(), std::vector<std::string>{RunOf("Z" + focused.substr(3))});
+  ExitWithF10();
 }
 
 }  // namespace

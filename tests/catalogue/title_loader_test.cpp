@@ -60,15 +60,20 @@ std::vector<std::string> Entries(const TStringCollection& titles, std::size_t co
   return out;
 }
 
-// A catalogue file whose build can be held or failed: the build is told
-// from the first pass by its second read at offset 0 (by worker 0, which
-// every round waits for). Files of a few bytes, whose shares begin at byte
-// 1, are read at 0 twice in the first pass.
+// A catalogue file whose first reads fail, whoever reads them, and whose
+// build can be held or failed: the build is told from the first pass by
+// its second read at offset 0 (by worker 0, which every round waits for).
+// Files of a few bytes, whose shares begin at byte 1, are read at 0 twice
+// in the first pass.
 class TGatedFile : public TBytesAt {
  public:
   explicit TGatedFile(const char* name) : File(open(name, O_RDONLY | O_CLOEXEC)) {}
 
   long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (FirstFailures > 0 && FirstFailures.fetch_sub(1) > 0) {
+      errno = FailWith;
+      return -1;
+    }
     if (offset == 0 && ++ReadsAtStart > 1) {
       std::unique_lock<std::mutex> hold(Lock);
       Gate.wait(hold, [this] { return !Held; });
@@ -93,7 +98,8 @@ class TGatedFile : public TBytesAt {
 
   bool Held = false;
   int FailWith = 0;
-  int Failures = 0;  // reads of the build that fail with FailWith
+  int Failures = 0;                   // reads of the build that fail with FailWith
+  std::atomic<int> FirstFailures{0};  // the first reads of all, that fail with FailWith
 
  private:
   TFileBytesAt File;
@@ -309,6 +315,33 @@ TEST(TitleLoader, ADeviceErrorInTheBuildIsAskedAboutWhenTheListIsWaitedFor) {
   SetCriticalErrorHandler(nullptr);
   EXPECT_EQ(asked, (std::vector<int>{EIO, EIO}));
   EXPECT_EQ(askedOn, std::this_thread::get_id());
+}
+
+// A device error in the first pass is asked about once the pass has
+// stopped, on the calling thread, and Enter reads the catalogue again: the
+// list is the whole one, for a catalogue of one page and for one built
+// after its first page.
+TEST(TitleLoader, ADeviceErrorInTheFirstPassAnsweredRetryIsReadAgain) {
+  TTempDir directory;
+  static std::vector<int> asked;
+  SetCriticalErrorHandler([](int error) {
+    asked.push_back(error);
+    return true;
+  });
+  for (int lines : {30, 20000}) {
+    SCOPED_TRACE(lines);
+    std::string catalogue = RandomCatalogue(12, lines);
+    WriteFile("games.cat", catalogue);
+    asked.clear();
+    TStringCollection titles;
+    auto file = std::make_unique<TGatedFile>("games.cat");
+    file->FailWith = EIO;
+    file->FirstFailures = 1;
+    LoadCatalogueTitles(std::move(file), SmallPieces, FirstPageLength, titles, "test");
+    EXPECT_EQ(asked, std::vector<int>{EIO});
+    EXPECT_EQ(Entries(titles, titles.Count()), ModelTitles(catalogue));
+  }
+  SetCriticalErrorHandler(nullptr);
 }
 
 // A read of the build that fails and is not retried (another error, or Esc

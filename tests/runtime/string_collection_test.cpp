@@ -191,6 +191,45 @@ TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor)
   EXPECT_EQ(titles.ReadyCount(), 3u);
 }
 
+// A held build is taken only once it says it still holds: dropped, it is
+// waited for again and the next end is what is read; a collection that
+// goes away unread lets the held build go without asking it.
+TEST(StringCollection, AHeldBuildIsTakenOnceItStillHolds) {
+  auto end = [](TStringCollection& titles, const std::vector<const char*>& texts) {
+    titles.HoldUntilTaken();
+    TSortedSetBuilder whole({}, 1, 1);
+    for (const char* text : texts) whole.Add(0, text);
+    whole.MergeRange(0);
+    whole.SortRange(0, 0);
+    whole.Finish(titles);
+  };
+  int asked = 0;
+  {
+    TStringCollection titles;
+    titles.BeginBuild({"a"});
+    std::thread builder([&] {
+      end(titles, {"b", "a"});
+      if (titles.WhenTaken([&] { return ++asked > 1; })) return;
+      end(titles, {"c", "a", "b"});
+      titles.WhenTaken([&] { return ++asked > 1; });
+    });
+    EXPECT_EQ(StringsOf(titles), (std::vector<std::string>{"a", "b", "c"}));
+    builder.join();
+    EXPECT_EQ(asked, 2);
+  }
+  std::thread builder;
+  {
+    TStringCollection titles;
+    titles.BeginBuild({"a"});
+    builder = std::thread([&] {
+      end(titles, {"a"});
+      EXPECT_TRUE(titles.WhenTaken([&] { return ++asked > 0; }));
+    });
+  }
+  builder.join();
+  EXPECT_EQ(asked, 2);
+}
+
 // The wait for a build is never deaf: it runs the read watch (which may end
 // the process on F10) while it waits.
 TEST(StringCollection, TheWaitForABuildRunsTheReadWatch) {

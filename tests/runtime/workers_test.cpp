@@ -5,10 +5,15 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "failing_thread_starter.h"
+#include "runtime/read_watch.h"
 
 namespace {
 
@@ -99,6 +104,92 @@ TEST(Workers, RoundsMergeAfterEveryStepUntilAllAreDone) {
       }
     }
   }
+}
+
+// Pieces shared through the rounds' phases: every piece of every phase is
+// handled once, by whichever worker took it, however many workers started
+// and however slow one of them is.
+TEST(Workers, SharedPiecesAreEachHandledOncePerPhase) {
+  constexpr std::size_t Pieces = 50;
+  constexpr int Rounds = 3;  // three merges and the finish: four phases
+  for (unsigned allowed : {0u, 3u}) {
+    SCOPED_TRACE(allowed);
+    std::vector<std::atomic<int>> handled(Pieces * (Rounds + 1));
+    std::optional<TSharedPieces> pieces;
+    std::vector<int> steps, phases;
+    TRoundWork work;
+    work.Ready = [&](unsigned workers) {
+      pieces.emplace(Pieces, workers);
+      steps.assign(workers, 0);
+      phases.assign(workers, 0);
+    };
+    work.Step = [&](unsigned worker, unsigned) { return ++steps[worker] < Rounds; };
+    auto take = [&](unsigned worker, unsigned) {
+      int phase = phases[worker]++;
+      pieces->Take(worker, [&](std::size_t piece) {
+        if (worker == 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ++handled[static_cast<std::size_t>(phase) * Pieces + piece];
+      });
+    };
+    work.Merge = take;
+    work.Finish = take;
+    RunRounds(4, work, FailingAfter(allowed));
+    for (std::size_t i = 0; i < handled.size(); ++i) EXPECT_EQ(handled[i].load(), 1) << i;
+  }
+}
+
+// Memory that cannot be had on a worker thread ends the process with the
+// report of error 203, as the new-handler does, not with an exception
+// leaving the thread; the same for a detached one.
+TEST(WorkersDeathTest, MemoryRunningOutOnAWorkerThreadIsError203) {
+  auto outOfMemory = [] { throw std::bad_alloc(); };
+  EXPECT_EXIT(RunWorkers(
+                  2, [](unsigned) {},
+                  [&](unsigned worker, unsigned) {
+                    if (worker == 1) outOfMemory();
+                    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+                  }),
+              testing::ExitedWithCode(203), "Runtime error 203 at New\\.");
+  EXPECT_EXIT(
+      {
+        RunDetached(outOfMemory);
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      },
+      testing::ExitedWithCode(203), "Runtime error 203 at New\\.");
+}
+
+// The error kept is the first reported, whatever comes after it; no error
+// (0) never counts.
+TEST(Workers, FirstErrorIsTheFirstReported) {
+  struct {
+    std::vector<int> Reports;
+    int Kept;
+  } cases[] = {{{}, 0}, {{0, 0}, 0}, {{5}, 5}, {{5, 13}, 5}, {{0, 13, 5, 0}, 13}};
+  for (const auto& c : cases) {
+    TFirstError first;
+    for (int error : c.Reports) first.Report(error);
+    EXPECT_EQ(first.Get(), c.Kept) << testing::PrintToString(c.Reports);
+  }
+}
+
+// The calling thread, done with its own work, waits for a slow worker under
+// the read watch: the user is still heard while another reader is held.
+TEST(Workers, TheCallingThreadWaitsForTheOthersUnderTheReadWatch) {
+  static std::atomic<int> watched;
+  watched = 0;
+  SetReadWatch([](void*) { ++watched; }, nullptr);
+  bool heard = false;
+  RunWorkers(
+      2, [](unsigned) {},
+      [&](unsigned worker, unsigned) {
+        if (worker == 0) return;
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (watched < 3 && std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        heard = watched >= 3;
+      });
+  SetReadWatch(nullptr, nullptr);
+  EXPECT_TRUE(heard);
 }
 
 }  // namespace
