@@ -111,7 +111,7 @@ class TShareReader {
         Retry(retry),
         To(share.To),
         BlockSize(blockSize),
-        Buffer(std::make_unique_for_overwrite<char[]>(blockSize)) {}
+        Buffer(new char[blockSize]) {}
 
   /// Reads and splits the next block; false once the share is done, its
   /// last line given too.

@@ -108,7 +108,7 @@ std::size_t KeepByLineRules(TKeptStream& stream, char* bytes, std::size_t count)
 // read failed.
 bool ReadMore(TKeptStream& stream) {
   if (stream.Size == stream.Chunks.size() * ChunkSize)
-    stream.Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+    stream.Chunks.push_back(std::unique_ptr<char[]>(new char[ChunkSize]));
   std::size_t used = stream.Size % ChunkSize;
   if (!stream.Terminal) WatchUntilReadable(stream.Fd);
   char* room = stream.Chunks.back().get() + used;

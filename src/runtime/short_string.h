@@ -60,9 +60,10 @@ class ShortString {
   friend bool operator==(const ShortString& a, const ShortString& b) {
     return a.View() == b.View();
   }
-  // std::string_view compares char as unsigned char, shorter prefix first.
+  // std::string_view compares char as unsigned char, shorter prefix first;
+  // through compare, which every C++ library has (libc++ 14 has no <=> on it).
   friend std::strong_ordering operator<=>(const ShortString& a, const ShortString& b) {
-    return a.View() <=> b.View();
+    return a.View().compare(b.View()) <=> 0;
   }
 
  private:

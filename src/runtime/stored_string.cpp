@@ -18,7 +18,7 @@ void ResizeBytes(TBytes& bytes, std::size_t size) {
 
 const unsigned char* TStoredStringPool::Store(std::string_view text) {
   if (Room < 1 + text.size()) {
-    Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockSize));
+    Blocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[BlockSize]));
     Free = Blocks.back().get();
     Room = BlockSize;
   }

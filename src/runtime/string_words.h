@@ -61,21 +61,36 @@ inline std::size_t CommonLength(const char* a, const char* b, std::size_t size) 
   return i;
 }
 
+/// The 128-bit product of `a` and `b`, its two halves folded by xor: built
+/// from four 32-bit products, the same answer as a 128-bit multiplication
+/// on machines that have none.
+inline std::uint64_t FoldedProductByHalves(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t aLow = std::uint32_t(a), aHigh = a >> 32, bLow = std::uint32_t(b), bHigh = b >> 32;
+  std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
+  // Below 3 * 2^32: the sum does not overflow, and its top is the carry.
+  std::uint64_t middle = (lowLow >> 32) + std::uint32_t(lowHigh) + std::uint32_t(highLow);
+  std::uint64_t low = (middle << 32) | std::uint32_t(lowLow);
+  std::uint64_t high = aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+  return low ^ high;
+}
+
+/// The 128-bit product of `a` and `b`, its two halves folded by xor.
+inline std::uint64_t FoldedProduct(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using TWide = unsigned __int128;
+  TWide product = TWide(a) * b;
+  return std::uint64_t(product) ^ std::uint64_t(product >> 64);
+#else
+  return FoldedProductByHalves(a, b);
+#endif
+}
+
 /// A hash of a string for tables in memory: the bytes 16 at a time, each
-/// pair of words folded by one wide multiplication.
+/// pair of words folded by one wide multiplication. The same value on every
+/// width and byte order.
 inline std::uint64_t HashBytes(std::string_view text) {
   constexpr std::uint64_t Odd0 = 0xA0761D6478BD642Full, Odd1 = 0xE7037ED1A0B428DBull,
                           Odd2 = 0x8EBC6AF09C88C6E3ull;
-  auto fold = [](std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-    __extension__ using TWide = unsigned __int128;
-    TWide product = TWide(a) * b;
-    return std::uint64_t(product) ^ std::uint64_t(product >> 64);
-#else
-    std::uint64_t product = (a ^ (a >> 32)) * (b | 1);
-    return product ^ (product >> 29);
-#endif
-  };
   const char* bytes = text.data();
   std::size_t size = text.size();
   std::uint64_t state = Odd0 ^ size, first, last;
@@ -88,15 +103,16 @@ inline std::uint64_t HashBytes(std::string_view text) {
       // Two chains of multiplications, which the processor runs side by side.
       std::uint64_t other = state ^ Odd2;
       for (; i + 48 < size; i += 32) {
-        state = fold(LittleWord(bytes + i) ^ Odd1, LittleWord(bytes + i + 8) ^ state);
-        other = fold(LittleWord(bytes + i + 16) ^ Odd2, LittleWord(bytes + i + 24) ^ other);
+        state = FoldedProduct(LittleWord(bytes + i) ^ Odd1, LittleWord(bytes + i + 8) ^ state);
+        other =
+            FoldedProduct(LittleWord(bytes + i + 16) ^ Odd2, LittleWord(bytes + i + 24) ^ other);
       }
       state ^= other;
     }
     for (; i + 16 < size; i += 16)
-      state = fold(LittleWord(bytes + i) ^ Odd1, LittleWord(bytes + i + 8) ^ state);
+      state = FoldedProduct(LittleWord(bytes + i) ^ Odd1, LittleWord(bytes + i + 8) ^ state);
     first = LittleWord(bytes + size - 16);
     last = LittleWord(bytes + size - 8);
   }
-  return fold(Odd1 ^ size, fold(first ^ Odd1, last ^ state));
+  return FoldedProduct(Odd1 ^ size, FoldedProduct(first ^ Odd1, last ^ state));
 }

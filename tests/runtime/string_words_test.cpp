@@ -50,4 +50,38 @@ TEST(StringWords, StringsOfZerosHashApartByTheirSize) {
         << size;
 }
 
+#if defined(__SIZEOF_INT128__)
+// The product from 32-bit halves, which machines without a 128-bit product
+// use, against the 128-bit one: carries out of each half reach the top.
+TEST(StringWords, ProductByHalvesAgreesWithTheWideProduct) {
+  const std::uint64_t values[] = {0,
+                                  1,
+                                  0xFFFFFFFFull,
+                                  0x100000000ull,
+                                  0xFFFFFFFFFFFFFFFFull,
+                                  0xFFFFFFFF00000000ull,
+                                  0x8000000080000000ull,
+                                  0xA0761D6478BD642Full,
+                                  0xE7037ED1A0B428DBull};
+  for (std::uint64_t a : values)
+    for (std::uint64_t b : values)
+      EXPECT_EQ(FoldedProductByHalves(a, b), FoldedProduct(a, b)) << a << " * " << b;
+}
+#endif
+
+// The hash is the same number on every width and byte order, so a table
+// built on one machine behaves alike on all of them.
+TEST(StringWords, HashesAreTheSameOnEveryMachine) {
+  const std::string bytes = "Zork I: The Great Underground Empire, and the long way back";
+  const struct {
+    std::size_t Size;
+    std::uint64_t Hash;
+  } cases[] = {{0, 0x42BC986DC5EEC4D3ull},  {3, 0xF54D0A24ED70ECC0ull},
+               {7, 0xA023023932D06FF6ull},  {12, 0xD76B99199B9F6A05ull},
+               {16, 0x81AE37325FF0AADAull}, {40, 0x8A98DE64A2EE9E79ull},
+               {59, 0x5E98ED2BA5AE7E6Eull}};
+  for (const auto& c : cases)
+    EXPECT_EQ(HashBytes(std::string_view(bytes.data(), c.Size)), c.Hash) << c.Size;
+}
+
 }  // namespace
