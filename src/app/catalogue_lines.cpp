@@ -10,8 +10,8 @@
 #include "app/shown_text.h"
 #include "catalogue/catalogue.h"
 #include "launch/start_game.h"
-#include "runtime/child_program.h"
-#include "runtime/text_file.h"
+#include "runtime/children/child_program.h"
+#include "runtime/files/text_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "runtime/bytes_at.h"
+#include "runtime/files/bytes_at.h"
 
 /// What the lines of a catalogue show, gathered in one reading: line
 /// numbers from 1.

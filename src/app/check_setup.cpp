@@ -17,10 +17,10 @@
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
 #include "launch/start_game.h"
-#include "runtime/bytes_at.h"
-#include "runtime/child_program.h"
-#include "runtime/line_rules.h"
-#include "runtime/text_file.h"
+#include "runtime/children/child_program.h"
+#include "runtime/files/bytes_at.h"
+#include "runtime/files/line_rules.h"
+#include "runtime/files/text_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/kept_stream.h"
+#include "runtime/files/kept_stream.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/bytes_at.h"
-#include "runtime/text_file.h"
+#include "runtime/files/bytes_at.h"
+#include "runtime/files/text_file.h"
 
 /// The bytes of a stream (a pipe, a FIFO, a device) that the setup check
 /// reads before it takes it for one that never ends.

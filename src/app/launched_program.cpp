@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "runtime/child_program.h"
+#include "runtime/children/child_program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "launch/start_game.h"
-#include "runtime/ends.h"
+#include "runtime/ends/ends.h"
 #include "terminal/key_codes.h"
 #include "ui/browse_loop.h"
 #include "views/commands.h"

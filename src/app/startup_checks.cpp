@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
-#include "runtime/console.h"
-#include "runtime/ends.h"
+#include "runtime/ends/console.h"
+#include "runtime/ends/ends.h"
 
 void StartUpErrorReport(std::initializer_list<std::string_view> message) {
   Console::TextMode();

@@ -2,8 +2,8 @@
 
 #include "catalogue/title_loader.h"
 #include "config/settings.h"
-#include "runtime/ends.h"
-#include "runtime/kept_stream.h"
+#include "runtime/ends/ends.h"
+#include "runtime/files/kept_stream.h"
 
 TTextFile CatalogueFile(TTextFile::KeepStreams);
 TStringCollection* GameTitles = nullptr;

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "runtime/line_rules.h"
-#include "runtime/string_collection.h"
-#include "runtime/text_file.h"
+#include "runtime/files/line_rules.h"
+#include "runtime/files/text_file.h"
+#include "runtime/strings/string_collection.h"
 
 // A line's launch name and title are those of the line rules:
 // LineLaunchName and LineTitle.

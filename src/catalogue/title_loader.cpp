@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "runtime/device_errors.h"
-#include "runtime/ends.h"
-#include "runtime/heap_settings.h"
-#include "runtime/line_rules.h"
-#include "runtime/line_splitter.h"
-#include "runtime/read_watch.h"
-#include "runtime/smallest_strings.h"
-#include "runtime/sorted_set_builder.h"
-#include "runtime/workers.h"
+#include "runtime/ends/ends.h"
+#include "runtime/files/device_errors.h"
+#include "runtime/files/line_rules.h"
+#include "runtime/files/line_splitter.h"
+#include "runtime/files/read_watch.h"
+#include "runtime/strings/smallest_strings.h"
+#include "runtime/strings/sorted_set_builder.h"
+#include "runtime/threads/heap_settings.h"
+#include "runtime/threads/workers.h"
 
 namespace {
 

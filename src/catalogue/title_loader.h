@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/bytes_at.h"
-#include "runtime/string_collection.h"
-#include "runtime/workers.h"
+#include "runtime/files/bytes_at.h"
+#include "runtime/strings/string_collection.h"
+#include "runtime/threads/workers.h"
 
 /// How a catalogue is read: the defaults suit the machine (MachinePlan);
 /// tests make the pieces small.

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "runtime/text_file.h"
+#include "runtime/files/text_file.h"
 
 TLauncherSettings LauncherSettings;
 

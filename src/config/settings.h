@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "runtime/short_string.h"
-#include "runtime/text_file.h"
+#include "runtime/files/text_file.h"
+#include "runtime/strings/short_string.h"
 
 /// The four values of config.ini.
 struct TLauncherSettings {

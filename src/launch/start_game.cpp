@@ -2,9 +2,9 @@
 
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
-#include "runtime/child_program.h"
-#include "runtime/console.h"
-#include "runtime/ends.h"
+#include "runtime/children/child_program.h"
+#include "runtime/ends/console.h"
+#include "runtime/ends/ends.h"
 
 ShortString SelectedTitle;
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "config/settings.h"
-#include "runtime/short_string.h"
+#include "runtime/strings/short_string.h"
 
 /// The title captured from the list when it was last validated; empty
 /// before that.

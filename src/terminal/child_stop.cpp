@@ -3,7 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "runtime/child_wait.h"
+#include "runtime/children/child_wait.h"
 #include "terminal/tty.h"
 
 namespace {

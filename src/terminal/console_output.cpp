@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/console.h"
+#include "runtime/ends/console.h"
 #include "terminal/control_sequences.h"
 #include "terminal/tty_write.h"
 

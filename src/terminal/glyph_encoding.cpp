@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/cp437.h"
+#include "runtime/strings/cp437.h"
 #include "terminal/control_sequences.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "terminal/pc_keys.h"
 
-#include "runtime/cp437.h"
+#include "runtime/strings/cp437.h"
 #include "terminal/key_codes.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "runtime/child_wait.h"
-#include "runtime/ends.h"
-#include "runtime/main_thread_wake.h"
+#include "runtime/children/child_wait.h"
+#include "runtime/ends/ends.h"
+#include "runtime/threads/main_thread_wake.h"
 #include "terminal/terminal_holder.h"
 #include "terminal/tty.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/cp437.h"
+#include "runtime/strings/cp437.h"
 
 bool IsUtf8Codeset(std::string_view codeset) {
   std::string letters;

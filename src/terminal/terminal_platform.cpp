@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "runtime/child_program.h"
-#include "runtime/ends.h"
+#include "runtime/children/child_program.h"
+#include "runtime/ends/ends.h"
 #include "terminal/child_stop.h"
 #include "terminal/console_output.h"
 #include "terminal/signals.h"

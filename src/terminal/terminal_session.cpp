@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "runtime/ends.h"
+#include "runtime/ends/ends.h"
 #include "terminal/control_sequences.h"
 #include "terminal/renderer.h"
 #include "terminal/signals.h"

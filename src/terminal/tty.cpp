@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/ends.h"
+#include "runtime/ends/ends.h"
 #include "terminal/control_sequences.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_holder.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "runtime/ends.h"
-#include "runtime/monotonic_time.h"
+#include "runtime/ends/ends.h"
+#include "runtime/ends/monotonic_time.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "launch/start_game.h"
-#include "runtime/console.h"
+#include "runtime/ends/console.h"
 #include "ui/game_list_box.h"
 #include "ui/games_window.h"
 #include "views/program.h"

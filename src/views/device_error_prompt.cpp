@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/device_errors.h"
+#include "runtime/files/device_errors.h"
 #include "terminal/row_prompt.h"
 #include "views/draw_buffer.h"
 

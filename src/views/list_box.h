@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/string_collection.h"
+#include "runtime/strings/string_collection.h"
 #include "views/list_viewer.h"
 
 /// A list viewer showing the strings of a collection it does not own.

@@ -8,7 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
-#include "runtime/console.h"
+#include "runtime/ends/console.h"
 #include "temp_dir.h"
 #include "terminal/console_output.h"
 

@@ -1,6 +1,6 @@
 // Loses one block and ends through Terminate: a sanitizer build must report
 // the leak.
-#include "runtime/ends.h"
+#include "runtime/ends/ends.h"
 
 int* Lost;
 

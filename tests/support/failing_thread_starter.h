@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "runtime/workers.h"
+#include "runtime/threads/workers.h"
 
 /// A thread starter that starts `allowed` threads and then fails as a full
 /// process table would; `asked`, when given, counts every start asked of it.

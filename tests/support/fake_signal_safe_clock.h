@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/monotonic_time.h"
+#include "runtime/ends/monotonic_time.h"
 
 /// A signal-safe clock that moves only when waited on: every poll returns
 /// at once with nothing ready and its whole time-out passed. Installed while

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "line_model.h"
-#include "runtime/short_string.h"
+#include "runtime/strings/short_string.h"
 
 /// Bytes in and the lines every reader of them must give.
 struct TLineCase {

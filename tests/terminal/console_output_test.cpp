@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/console.h"
+#include "runtime/ends/console.h"
 #include "temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/cp437.h"
+#include "runtime/strings/cp437.h"
 #include "terminal/terminal_kind.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "runtime/cp437.h"
+#include "runtime/strings/cp437.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <thread>
 
-#include "runtime/console.h"
-#include "runtime/ends.h"
-#include "runtime/main_thread_wake.h"
+#include "runtime/ends/console.h"
+#include "runtime/ends/ends.h"
+#include "runtime/threads/main_thread_wake.h"
 #include "temp_dir.h"
 #include "terminal/console_output.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/child_program.h"
-#include "runtime/device_errors.h"
-#include "runtime/ends.h"
+#include "runtime/children/child_program.h"
+#include "runtime/ends/ends.h"
+#include "runtime/files/device_errors.h"
 #include "terminal/key_codes.h"
 #include "terminal/row_prompt.h"
 #include "terminal/terminal_platform.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "fake_signal_safe_clock.h"
-#include "runtime/ends.h"
+#include "runtime/ends/ends.h"
 
 namespace {
 

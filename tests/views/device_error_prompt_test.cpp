@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "runtime/device_errors.h"
+#include "runtime/files/device_errors.h"
 #include "scripted_platform.h"
 #include "views/program.h"
 

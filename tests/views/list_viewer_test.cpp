@@ -2,7 +2,7 @@
 #include <memory>
 #include <thread>
 
-#include "runtime/sorted_set_builder.h"
+#include "runtime/strings/sorted_set_builder.h"
 #include "view_fixture.h"
 
 namespace {

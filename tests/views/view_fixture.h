@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/string_collection.h"
+#include "runtime/strings/string_collection.h"
 #include "scripted_platform.h"
 #include "views/list_box.h"
 #include "views/program.h"

@@ -1,0 +1,404 @@
+#include "runtime/strings/sorted_set_builder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <span>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "runtime/strings/keyed_sort.h"
+#include "runtime/strings/short_string.h"
+#include "runtime/strings/smallest_strings.h"
+#include "runtime/strings/stored_string.h"
+#include "runtime/strings/string_words.h"
+
+namespace {
+
+constexpr std::size_t MinBufferSize = 512;
+
+}  // namespace
+
+// What a thread sorts a range in, kept from range to range.
+struct TSortedSetBuilder::TSortScratch {
+  std::vector<TKeyed> Keyed, Spare;
+};
+
+// One key range's strings, stored one after the other in one block that
+// grows. Strings already stored are found again through an open-addressing
+// table of their 4-byte places in the block, with a byte of each string's
+// hash beside it, so that a probe reads a string only when that byte
+// matches. Until repeats show, the table lists only a sample of the strings
+// (one hash in 16): a string outside it is stored without a probe, and a
+// repeat of it is dropped when the range is sorted. Once the sample shows
+// repeats among more than one string in 32, or sees too few strings, the
+// block is made distinct and every string goes through the table, so that
+// repeats cost memory for one round only. Once sorted, the block is the
+// range's part of the whole order as it is: only the places are put in
+// order.
+struct TSortedSetBuilder::TRange {
+  std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
+  std::vector<std::uint8_t> Tags;    // the low byte of the string's hash
+  unsigned SlotBits = 0;
+  std::size_t Listed = 0;   // strings in the table
+  std::size_t Count = 0;    // strings stored: distinct once every string is listed
+  std::size_t Offered = 0;  // strings inserted, repeats too
+  bool ListsAll = false;
+  std::size_t SampleOffered = 0, SampleRepeats = 0;
+  std::size_t Distinct = 0;  // strings in the range's part of the order, once sorted
+  TBytes Text;
+  std::size_t Used = 0, Capacity = 0;
+  std::size_t Shared = 0;  // bytes with which every string begins as the first does
+  std::size_t FirstCapacity = 4096;
+
+  std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
+  static std::uint8_t Tag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash); }
+  static bool InSample(std::uint64_t hash) { return ((hash >> 8) & 15) == 0; }
+  bool Probed(std::uint64_t hash) const { return ListsAll || InSample(hash); }
+  // A table is filled to three quarters at most.
+  static bool Holds(std::size_t slots, std::size_t strings) { return strings * 4 <= slots * 3; }
+
+  // An empty table of 2^bits slots.
+  void Clear(unsigned bits) {
+    SlotBits = bits;
+    Slots = std::vector<std::uint32_t>();
+    Slots.assign(std::size_t(1) << SlotBits, 0);
+    Tags = std::vector<std::uint8_t>();
+    Tags.resize(Slots.size());
+    Listed = 0;
+  }
+
+  // The slot of the stored string equal to `text`, or the empty slot where
+  // it goes; `found` says which.
+  std::size_t Probe(std::string_view text, std::uint64_t hash, bool& found) const {
+    std::size_t mask = Slots.size() - 1;
+    std::size_t slot = Home(hash);
+    std::uint8_t tag = Tag(hash);
+    for (; Slots[slot] != 0; slot = (slot + 1) & mask) {
+      const unsigned char* stored = Text.get() + Slots[slot] - 1;
+      if (Tags[slot] == tag && stored[0] == text.size() &&
+          SameBytes(reinterpret_cast<const char*>(stored + 1), text.data(), text.size())) {
+        found = true;
+        return slot;
+      }
+    }
+    found = false;
+    return slot;
+  }
+
+  void List(std::size_t slot, std::size_t place, std::uint64_t hash) {
+    Slots[slot] = static_cast<std::uint32_t>(place + 1);
+    Tags[slot] = Tag(hash);
+    ++Listed;
+  }
+
+  // Lists a string known to be absent from the table.
+  void ListNew(std::size_t place) {
+    std::uint64_t hash = HashBytes(StoredText(Text.get() + place));
+    std::size_t slot = Home(hash);
+    while (Slots[slot] != 0) slot = (slot + 1) & (Slots.size() - 1);
+    List(slot, place, hash);
+  }
+
+  // Doubles the table. A table of every string reads them in the order
+  // stored, in one stream; a sample's, only those it names.
+  void Grow() {
+    std::vector<std::uint32_t> old = std::move(Slots);
+    Clear(SlotBits == 0 ? 10 : SlotBits + 1);
+    if (ListsAll) {
+      for (std::size_t at = 0; at < Used; at += 1 + Text[at]) ListNew(at);
+    } else {
+      for (std::uint32_t place : old)
+        if (place != 0) ListNew(place - 1);
+    }
+  }
+
+  // Lists every string from now on: the block is made distinct, the
+  // repeats stored so far dropped and the strings after them moved up.
+  void ListAll() {
+    ListsAll = true;
+    unsigned bits = 10;
+    while (!Holds(std::size_t(1) << bits, Count + 1)) ++bits;
+    Clear(bits);
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < Used;) {
+      std::size_t size = Text[at];
+      std::string_view text = StoredText(Text.get() + at);
+      std::uint64_t hash = HashBytes(text);
+      bool found = false;
+      std::size_t slot = Probe(text, hash, found);
+      if (!found) {
+        std::memmove(Text.get() + kept, Text.get() + at, 1 + size);
+        List(slot, kept, hash);
+        kept += 1 + size;
+      }
+      at += 1 + size;
+    }
+    Used = kept;
+    Count = Listed;
+  }
+
+  // Lists every string once the sample has seen too few of them: the
+  // strings outside it repeat. Its share is one in 16, within a few
+  // hundredths for ranges of thousands.
+  void CheckSample() {
+    if (!ListsAll && Offered > 20 * SampleOffered + 256) ListAll();
+  }
+
+  // Fetches the string that the hash's home slot names, ahead of Insert,
+  // when it may be the one looked for.
+  void Prefetch(std::uint64_t hash) const {
+    if (Slots.empty() || !Probed(hash)) return;
+    std::size_t home = Home(hash);
+    if (std::uint32_t place = Slots[home]; place != 0 && Tags[home] == Tag(hash))
+      __builtin_prefetch(Text.get() + place - 1);
+  }
+
+  // Brings the table into the cache in one sweep, which the hardware
+  // streams: since the range's last merge every other range has been
+  // through the cache. The strings too, when the table lists them all and
+  // the repeats expected in a merge of `bytes` bytes would fetch more of
+  // them at random than a sweep costs: a line fetched at random costs about
+  // sixteen streamed.
+  void Warm(std::size_t bytes) const {
+    // Volatile loads, which the compiler keeps although nothing uses them.
+    auto sweep = [](const void* data, std::size_t size) {
+      for (std::size_t i = 0; i < size; i += 64)
+        static_cast<void>(static_cast<const volatile unsigned char*>(data)[i]);
+    };
+    sweep(Slots.data(), Slots.size() * sizeof Slots[0]);
+    sweep(Tags.data(), Tags.size());
+    if (!ListsAll || Count == 0) return;
+    double repeats =
+        double(bytes) * double(Count) / double(Used) * double(Offered - Count) / double(Offered);
+    if (16 * repeats >= double(Used) / 64) sweep(Text.get(), Used);
+  }
+
+  void Insert(std::string_view text, std::uint64_t hash) {
+    ++Offered;
+    if (!Probed(hash)) return Store(text);
+    if (!Holds(Slots.size(), Listed + 1)) Grow();
+    bool found = false;
+    std::size_t slot = Probe(text, hash, found);
+    if (!ListsAll) {
+      ++SampleOffered;
+      if (found && ++SampleRepeats >= 2 && SampleRepeats * 32 > SampleOffered) ListAll();
+    }
+    if (found) return;
+    List(slot, Used, hash);
+    Store(text);
+  }
+
+  // Appends a string to the block.
+  void Store(std::string_view text) {
+    if (Used + 1 + text.size() > Capacity) {
+      // A place + 1 must fit 4 bytes: 4 GiB of strings in one range is as
+      // far as memory goes.
+      constexpr std::size_t Limit = 0xFFFFFFFF;
+      if (Used + 1 + text.size() > Limit) {
+        MemoryCannotBeHad();
+        throw std::bad_alloc();
+      }
+      Capacity = std::min(Limit, std::max(FirstCapacity, 2 * (Used + 1 + text.size())));
+      ResizeBytes(Text, Capacity);
+    }
+    if (Used == 0) {
+      Shared = text.size();
+    } else {
+      Shared = CommonLength(text.data(), reinterpret_cast<const char*>(Text.get() + 1),
+                            std::min(Shared, text.size()));
+    }
+    Used += WriteStored(Text.get() + Used, text);
+    ++Count;
+  }
+};
+
+TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
+                                     unsigned threads, std::uint64_t inputBytes) {
+  if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
+  for (const std::string& text : sample)
+    Prefix.resize(static_cast<std::size_t>(
+        std::mismatch(Prefix.begin(), Prefix.end(), text.begin(), text.end()).first -
+        Prefix.begin()));
+  std::vector<std::uint64_t> keys;
+  keys.reserve(sample.size());
+  for (const std::string& text : sample)
+    keys.push_back(OrderKey(std::string_view(text).substr(Prefix.size())));
+  std::sort(keys.begin(), keys.end());
+  ranges = std::max<std::size_t>(ranges, 1);
+  // Equal keys must share a range, so a boundary is only kept when it grows.
+  for (std::size_t i = 1; i < ranges && !keys.empty(); ++i) {
+    std::uint64_t key = keys[i * keys.size() / ranges];
+    if (key != 0 && (Boundaries.empty() || key > Boundaries.back())) Boundaries.push_back(key);
+  }
+  FirstBoundary.resize((std::size_t(1) << 16) + 1);
+  std::size_t at = 0;
+  for (std::size_t top = 0; top < FirstBoundary.size(); ++top) {
+    while (at < Boundaries.size() && (Boundaries[at] >> 48) < top) ++at;
+    FirstBoundary[top] = static_cast<std::uint32_t>(at);
+  }
+  RangeSets.resize(Boundaries.size() + 1);
+  // A block a quarter larger than a range's share of the input rarely has
+  // to move as it grows; its pages are only taken once written.
+  std::uint64_t share = inputBytes / RangeSets.size();
+  std::size_t firstCapacity =
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(share + share / 4, 4096, 4 << 20));
+  for (auto& range : RangeSets) {
+    range = std::make_unique<TRange>();
+    range->FirstCapacity = firstCapacity;
+  }
+  Buffers.resize(std::size_t(threads) * RangeSets.size());
+  SortScratch = std::make_unique<TSortScratch[]>(threads);
+}
+
+TSortedSetBuilder::~TSortedSetBuilder() = default;
+
+std::size_t TSortedSetBuilder::RangeOf(std::string_view text) const {
+  // A string without the prefix sorts before or after all that have it.
+  if (text.size() < Prefix.size() || !SameBytes(text.data(), Prefix.data(), Prefix.size()))
+    return text < std::string_view(Prefix) ? 0 : RangeSets.size() - 1;
+  std::uint64_t key = OrderKey(text.substr(Prefix.size()));
+  // The boundaries that share the key's top 16 bits, searched without
+  // branches the processor would have to guess.
+  const std::uint64_t* base = Boundaries.data() + FirstBoundary[key >> 48];
+  std::size_t count = FirstBoundary[(key >> 48) + 1] - FirstBoundary[key >> 48];
+  while (count > 1) {
+    std::size_t half = count / 2;
+    base = base[half] <= key ? base + half : base;
+    count -= half;
+  }
+  return static_cast<std::size_t>(base - Boundaries.data()) + (count == 1 && *base <= key);
+}
+
+void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
+  TBuffer& buffer = Buffers[thread * RangeSets.size() + RangeOf(text)];
+  if (buffer.Size + 1 + text.size() > buffer.Capacity) {
+    buffer.Capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
+    ResizeBytes(buffer.Bytes, buffer.Capacity);
+  }
+  buffer.Size += WriteStored(buffer.Bytes.get() + buffer.Size, text);
+}
+
+void TSortedSetBuilder::MergeRange(std::size_t range) {
+  TRange& set = *RangeSets[range];
+  std::size_t bytes = 0;
+  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size())
+    bytes += Buffers[at].Size;
+  set.Warm(bytes);
+  // A string's possible equal is fetched a few strings before it is
+  // compared, so that the fetches overlap.
+  constexpr std::size_t Ahead = 8;
+  struct TInFlight {
+    std::string_view Text;
+    std::uint64_t Hash;
+  } ring[Ahead];
+  std::size_t started = 0, done = 0;
+  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) {
+    TBuffer& buffer = Buffers[at];
+    for (std::size_t i = 0; i < buffer.Size; i += 1 + buffer.Bytes[i]) {
+      std::string_view text = StoredText(buffer.Bytes.get() + i);
+      std::uint64_t hash = HashBytes(text);
+      set.Prefetch(hash);
+      if (started - done == Ahead) {
+        set.Insert(ring[done % Ahead].Text, ring[done % Ahead].Hash);
+        ++done;
+      }
+      ring[started++ % Ahead] = {text, hash};
+    }
+  }
+  for (; done != started; ++done) set.Insert(ring[done % Ahead].Text, ring[done % Ahead].Hash);
+  set.CheckSample();
+  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at].Size = 0;
+}
+
+void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
+  TRange& set = *RangeSets[range];
+  // The whole order is sized once, on the first range sorted: every
+  // range's count is final after the last merge, and the tables and round
+  // buffers are no longer needed, so they go first and the order takes
+  // their room.
+  std::call_once(OrderSized, [this] {
+    Buffers = std::vector<TBuffer>();
+    for (auto& each : RangeSets) {
+      each->Slots = std::vector<std::uint32_t>();
+      each->Tags = std::vector<std::uint8_t>();
+    }
+    std::size_t total = 0;
+    RangeStarts.reserve(RangeSets.size());
+    for (const auto& each : RangeSets) {
+      RangeStarts.push_back(total);
+      total += each->Count;
+    }
+    Order = std::vector<std::uint32_t>(total);
+  });
+  // The strings are keyed from the beginning they all share, in one walk
+  // over the block that reads ahead of itself: the block has been out of
+  // the cache since the range's last merge.
+  const unsigned char* text = set.Text.get();
+  TSortScratch& scratch = SortScratch[thread];
+  scratch.Keyed.clear();
+  scratch.Keyed.reserve(set.Count);
+  const unsigned char* fetched = text;
+  for (std::size_t at = 0; at < set.Used; at += 1 + text[at]) {
+    for (; fetched < text + std::min(set.Used, at + 4096); fetched += 64)
+      __builtin_prefetch(fetched);
+    scratch.Keyed.push_back(
+        {KeyAt(StoredText(text + at), set.Shared), static_cast<std::uint32_t>(at), text[at]});
+  }
+  if (scratch.Spare.size() < set.Count) scratch.Spare.resize(set.Count);
+  std::span<TKeyed> keyed = scratch.Keyed;
+  SortKeyed(keyed, text, set.Shared, scratch.Spare.data());
+  // Repeats that were stored end up next to each other with the same key
+  // and size; one of each is kept.
+  std::uint32_t* start = Order.data() + RangeStarts[range];
+  std::uint32_t* place = start;
+  const TKeyed* kept = nullptr;
+  for (const TKeyed& each : keyed) {
+    if (kept != nullptr && each.Key == kept->Key && each.Size == kept->Size &&
+        SameBytes(reinterpret_cast<const char*>(text + each.Place + 1),
+                  reinterpret_cast<const char*>(text + kept->Place + 1), each.Size))
+      continue;
+    *place++ = each.Place;
+    kept = &each;
+  }
+  set.Distinct = static_cast<std::size_t>(place - start);
+  // The room left for growth goes back.
+  if (set.Used != 0) ResizeBytes(set.Text, set.Used);
+}
+
+void TSortedSetBuilder::Finish(TStringCollection& collection) {
+  std::vector<TBytes> blocks;
+  std::vector<std::size_t> counts;
+  // Each range's part of the order moves up over the places of the repeats
+  // dropped before it; none moves until a repeat has been dropped.
+  std::size_t ordered = 0;
+  for (std::size_t range = 0; range < RangeSets.size(); ++range) {
+    TRange& set = *RangeSets[range];
+    if (ordered != RangeStarts[range]) {
+      auto from = Order.begin() + static_cast<std::ptrdiff_t>(RangeStarts[range]);
+      std::copy(from, from + static_cast<std::ptrdiff_t>(set.Distinct),
+                Order.begin() + static_cast<std::ptrdiff_t>(ordered));
+    }
+    ordered += set.Distinct;
+    counts.push_back(set.Distinct);
+    blocks.push_back(std::move(set.Text));
+    RangeSets[range].reset();
+  }
+  Order.resize(ordered);
+  RangeSets = std::vector<std::unique_ptr<TRange>>();
+  SortScratch.reset();
+  // What the builder still holds goes before the pages are given back.
+  Boundaries = std::vector<std::uint64_t>();
+  FirstBoundary = std::vector<std::uint32_t>();
+  RangeStarts = std::vector<std::size_t>();
+#if defined(__GLIBC__)
+  // The round buffers and tables are freed: give their pages back, or the
+  // process would keep its peak size.
+  malloc_trim(0);
+#endif
+  collection.FinishBuild(std::move(blocks), counts, std::move(Order));
+}

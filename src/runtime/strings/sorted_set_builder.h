@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/strings/stored_string.h"
+#include "runtime/strings/string_collection.h"
+
+/// Builds the sorted distinct strings of a large input on several threads.
+/// Each string goes to a key range by the 8 bytes after the sample's common
+/// prefix (OrderKey), with range boundaries taken from a sample of strings,
+/// so that strings that share a long beginning spread over the ranges as
+/// others do; a string without that prefix goes to the first or the last
+/// range. Every range can so be made distinct and sorted on its own, by any
+/// thread, in a table that fits the cache; the ranges in order are then the
+/// whole order.
+///
+/// Work goes in rounds: every thread Adds into buffers of its own, then the
+/// ranges are merged (each by one thread) into their strings, and the
+/// buffers are used again. A range looks up every string it is given once a
+/// sample shows it repeats, so that repeats cost memory for one round only;
+/// until then a rare repeat is stored again, and dropped when the range is
+/// sorted. After the last round each range is sorted and Finish hands the
+/// order over.
+class TSortedSetBuilder {
+ public:
+  /// `inputBytes`, the size of what the strings are taken from, sizes each
+  /// range's first block.
+  TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges, unsigned threads,
+                    std::uint64_t inputBytes = 0);
+  ~TSortedSetBuilder();
+  TSortedSetBuilder(const TSortedSetBuilder&) = delete;
+  TSortedSetBuilder& operator=(const TSortedSetBuilder&) = delete;
+
+  std::size_t Ranges() const { return RangeSets.size(); }
+  /// Adds a string of 1 to 255 bytes for thread `thread` (0 to threads - 1),
+  /// while no range is being merged.
+  void Add(unsigned thread, std::string_view text);
+  /// Makes the strings added to one range since its last merge part of its
+  /// strings; while no thread adds, and by one thread at a time.
+  void MergeRange(std::size_t range);
+  /// Sorts one range after its last merge and drops its repeats, for thread
+  /// `thread`.
+  void SortRange(unsigned thread, std::size_t range);
+  /// Frees the round buffers and tables, and hands the whole order and the
+  /// strings' storage to the collection, ending its build.
+  void Finish(TStringCollection& collection);
+
+ private:
+  struct TBuffer {
+    TBytes Bytes;
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
+  };
+  struct TRange;
+  struct TSortScratch;
+
+  std::size_t RangeOf(std::string_view text) const;
+
+  std::string Prefix;                        // what every sampled string begins with
+  std::vector<std::uint64_t> Boundaries;     // a range's first key
+  std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
+  std::vector<TBuffer> Buffers;              // thread * Ranges() + range
+  std::vector<std::unique_ptr<TRange>> RangeSets;
+  std::unique_ptr<TSortScratch[]> SortScratch;  // by thread
+  // The whole order, as each string's place in its block, and where each
+  // range's part of it begins.
+  std::once_flag OrderSized;
+  std::vector<std::size_t> RangeStarts;
+  std::vector<std::uint32_t> Order;
+};
