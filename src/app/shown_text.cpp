@@ -67,17 +67,24 @@ bool PlainWord(std::string_view name) {
   return true;
 }
 
+// `body` between `open` and `close`, appended in turn: a literal plus a
+// temporary string draws a false -Wrestrict from g++ 12 in release builds.
+std::string Enclosed(std::string_view open, std::string_view body, std::string_view close) {
+  std::string enclosed(open);
+  enclosed += body;
+  enclosed += close;
+  return enclosed;
+}
+
 }  // namespace
 
-std::string Quoted(std::string_view value) {
-  return "\"" + Escaped(value, "") + "\"";
-}
+std::string Quoted(std::string_view value) { return Enclosed("\"", Escaped(value, ""), "\""); }
 
 std::string ShellWord(std::string_view name) {
   std::string word(name.substr(0, 1) == "-" ? "./" : "");
   word += name;
   if (PlainWord(word)) return word;
-  if (NeedsEscapes(word)) return "$'" + Escaped(word, "\\'") + "'";
+  if (NeedsEscapes(word)) return Enclosed("$'", Escaped(word, "\\'"), "'");
   std::string quoted = "'";
   for (char byte : word) quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
   return quoted + "'";
