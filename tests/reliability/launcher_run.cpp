@@ -43,6 +43,15 @@ void TLauncherRun::StartWith(TPtyOptions options) {
 
 void TLauncherRun::Browse(std::vector<std::string> argv, int timeoutMs) {
   Start(std::move(argv), timeoutMs);
+  WaitForTheGamesWindow();
+}
+
+void TLauncherRun::BrowseWith(TPtyOptions options) {
+  StartWith(std::move(options));
+  WaitForTheGamesWindow();
+}
+
+void TLauncherRun::WaitForTheGamesWindow() {
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
   Pty->Send("x");
   // The window's top and, as it may come in several reads, its bottom.

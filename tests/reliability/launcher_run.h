@@ -32,6 +32,10 @@ class TLauncherRun : public ::testing::Test {
   void StartWith(TPtyOptions options);
   /// Starts, ends the key wait and waits for the whole games window.
   void Browse(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
+  /// Browse, started as StartWith does.
+  void BrowseWith(TPtyOptions options);
+  /// Ends the key wait and waits for the whole games window.
+  void WaitForTheGamesWindow();
   /// Waits until the games window has been drawn again after output offset
   /// `after` and stands on the screen.
   bool WaitForList(std::size_t after);
