@@ -50,6 +50,13 @@ bool Reap(pid_t child, int& status, int options) {
   return done == child;
 }
 
+// What a signal for the child goes to: the whole process group when the
+// child leads one of its own (a game's helpers go with it), else the child
+// alone. The launcher's own group is never one: its number is the leader's.
+pid_t ChildTarget(pid_t child) {
+  return getpgid(child) == child ? -child : child;
+}
+
 }  // namespace
 
 sigset_t EndSignals() {
@@ -80,24 +87,28 @@ void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child, int s
 }
 
 void ContinueChild(pid_t child) {
-  pid_t group = getpgid(child);
-  kill(group == child ? -child : child, SIGCONT);
+  kill(ChildTarget(child), SIGCONT);
 }
 
 int EndWaitedChild(int signalNumber) {
   pid_t child = WaitedChild;
   if (child == 0) return NoChild;
   WaitedChild = 0;
-  kill(child, signalNumber);
+  // Found before the child is reaped: the group outlives its leader while
+  // any member lives, and its number is not given to another process.
+  pid_t target = ChildTarget(child);
+  kill(target, signalNumber);
   // A stopped child acts on the signal only once it runs.
-  kill(child, SIGCONT);
+  kill(target, SIGCONT);
   int status = 0;
+  bool reaped = false;
   for (std::int64_t deadline = MonotonicMs() + GraceMs; MonotonicMs() < deadline;) {
-    if (Reap(child, status, WNOHANG)) return status;
+    if (!reaped) reaped = Reap(child, status, WNOHANG);
+    if (reaped && (target == child || kill(target, 0) != 0)) return status;
     PollOnClock(nullptr, 0, PollMs);
   }
-  kill(child, SIGKILL);
-  Reap(child, status, 0);
+  kill(target, SIGKILL);
+  if (!reaped) Reap(child, status, 0);
   return status;
 }
 

@@ -29,8 +29,10 @@ void ContinueChild(pid_t child);
 inline constexpr int NoChild = -1;
 
 /// Passes `signalNumber` to the waited child, if there is one, allows it 2 s
-/// to end, then kills it; reaps it in any case. Returns its wait status, or
-/// NoChild. Async-signal-safe.
+/// to end, then kills it; reaps it in any case. When the child leads a
+/// process group of its own, the signals go to the whole group, and the
+/// grace lasts until every process of it has ended. Returns the child's wait
+/// status, or NoChild. Async-signal-safe.
 int EndWaitedChild(int signalNumber);
 
 /// Waits up to 250 ms for the waited child, if there is one, to stop or end,
