@@ -146,14 +146,9 @@ TEST_F(TCatalogueReads, ACatalogueRewrittenDuringTheBuildIsShownWithoutAKey) {
   WriteFile("runs.log", "");
   WriteFile("hold", "");
   TPtyOptions options;
-  // A sanitizer's run time loads after the preloaded library, which it
-  // would otherwise refuse.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  options.Env = {std::string("LD_PRELOAD=") + HELD_READS_PATH,
-                 "HELD_READS_FILE=" + Dir.Path() + "/games.cat",
-                 "HELD_READS_GATE=" + Dir.Path() + "/hold",
-                 std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
-                     "verify_asan_link_order=0"};
+  options.Env = PreloadEnv(HELD_READS_PATH);
+  options.Env.push_back("HELD_READS_FILE=" + Dir.Path() + "/games.cat");
+  options.Env.push_back("HELD_READS_GATE=" + Dir.Path() + "/hold");
   StartWith(options);
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
   Pty->Send("x");

@@ -1,7 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "launcher_run.h"
@@ -50,13 +49,8 @@ TEST_F(TCrash, ACrashSignalGivesTheTerminalBackThenEndsTheLauncherByTheSignal) {
 TEST_F(TCrash, AStackOverflowGivesTheTerminalBackThenEndsTheLauncherBySIGSEGV) {
   TPtyOptions options;
   options.Argv = UnderJobShell;
-  // A sanitizer's run time loads after the preloaded library, which it
-  // would otherwise refuse.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  options.Env = {std::string("LD_PRELOAD=") + OVERFLOWING_POLL_PATH,
-                 "OVERFLOWING_POLL_GATE=" + Dir.Path() + "/overflow",
-                 std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
-                     "verify_asan_link_order=0"};
+  options.Env = PreloadEnv(OVERFLOWING_POLL_PATH);
+  options.Env.push_back("OVERFLOWING_POLL_GATE=" + Dir.Path() + "/overflow");
   ASSERT_NO_FATAL_FAILURE(BrowseWith(options));
   std::size_t before = Pty->Output().size();
   WriteFile("overflow", "");

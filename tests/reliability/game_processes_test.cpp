@@ -12,9 +12,9 @@
 namespace {
 
 // The rough child's ways of running, in catalogue order.
-const std::vector<std::string> Games = {"stop",    "tstp", "foreground", "fg-stop",
-                                        "read",    "stubborn", "bg-read", "keys",
-                                        "busy",    "helper"};
+const std::vector<std::string> Games = {"stop", "tstp",     "foreground", "fg-stop",
+                                        "read", "stubborn", "bg-read",    "keys",
+                                        "busy", "helper",   "pause"};
 
 const std::vector<std::string> Alone = {LAUNCHER_PATH};
 const std::vector<std::string> UnderJobShell = {JOB_SHELL_PATH, LAUNCHER_PATH};
@@ -26,13 +26,16 @@ class TGameProcess : public TLauncherRun {
     // Numbered titles keep the catalogue's order in the sorted list.
     std::string catalogue;
     for (std::size_t i = 0; i < Games.size(); ++i)
-      catalogue += CatalogueLine(Games[i], std::to_string(i) + " " + Games[i]);
+      catalogue += CatalogueLine(Games[i], std::to_string(10 + i) + " " + Games[i]);
     WriteFile("games.cat", catalogue);
   }
 
+  static int IndexOf(const std::string& how) {
+    return static_cast<int>(std::find(Games.begin(), Games.end(), how) - Games.begin());
+  }
+
   void Launch(const std::string& how) {
-    int index = static_cast<int>(std::find(Games.begin(), Games.end(), how) - Games.begin());
-    ASSERT_NO_FATAL_FAILURE(StartRoughChild(index, how));
+    ASSERT_NO_FATAL_FAILURE(StartRoughChild(IndexOf(how), how));
   }
 
   // Typing a line ends the waiting game; the launcher then draws its list
@@ -185,6 +188,31 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
           << c.How;
     }
     ExpectGivenBack();
+    Pty->Send("\r");
+    ASSERT_TRUE(Pty->WaitForExit());
+  }
+}
+
+// An end signal that comes the moment the game has started waits until the
+// launcher knows the game, so that it ends the game too: one that would
+// wait for ever.
+TEST_F(TGameProcess, AnEndSignalAsTheGameStartsEndsTheGameToo) {
+  for (int signalNumber : {SIGTERM, SIGHUP}) {
+    TPtyOptions options;
+    options.Argv = {JOB_SHELL_PATH, "-w", LAUNCHER_PATH};
+    options.Env = PreloadEnv(SIGNALLED_SPAWN_PATH);
+    options.Env.push_back("SIGNALLED_SPAWN=" + std::to_string(signalNumber));
+    options.Env.push_back("SIGNALLED_SPAWN_PID=" + Dir.Path() + "/spawned.pid");
+    ASSERT_NO_FATAL_FAILURE(BrowseWith(options));
+    std::size_t before = Pty->Output().size();
+    for (int i = 0; i < IndexOf("pause"); ++i) Pty->Send(KeyDown);
+    Pty->Send(KeyEnter);
+    std::string ended = "JOB ENDED " + std::to_string(128 + signalNumber);
+    ASSERT_TRUE(WaitForOutput(ended, before)) << Pty->ScreenText();
+    pid_t game = PidIn("spawned.pid");
+    bool gone = GoneWithin3s(game);
+    kill(game, SIGKILL);
+    EXPECT_TRUE(gone) << signalNumber;
     Pty->Send("\r");
     ASSERT_TRUE(Pty->WaitForExit());
   }

@@ -65,19 +65,21 @@ int main(int argc, char** argv) {
     setpgid(0, 0);
     tcsetpgrp(STDIN_FILENO, getpid());
     for (int ignored : {SIGHUP, SIGTTOU, SIGINT, SIGQUIT, SIGTSTP}) signal(ignored, SIG_DFL);
+    // Written before the program starts, so that whoever sees the program
+    // finds its pid.
+    int pidFile = open("job.pid", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Write(pidFile, std::to_string(getpid()) + "\n");
+    close(pidFile);
     execv(argv[1], argv + 1);
     _exit(127);
   }
   setpgid(job, job);
   tcsetpgrp(STDIN_FILENO, job);
-  int pidFile = open("job.pid", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  Write(pidFile, std::to_string(job) + "\n");
-  close(pidFile);
   int status = WaitForJob(job);
   if (linger) {
     tcsetpgrp(STDIN_FILENO, getpgrp());
-    std::string how = Signalled ? "BY SIGNAL " + std::to_string(status - 128)
-                                : std::to_string(status);
+    std::string how =
+        Signalled ? "BY SIGNAL " + std::to_string(status - 128) : std::to_string(status);
     Write(STDOUT_FILENO, "JOB ENDED " + how + "\r\n");
     WaitForLine();
   } else {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -21,6 +22,15 @@ std::string CatalogueLine(std::string_view launchName, std::string_view title) {
   std::string line(launchName);
   line.resize(11, ' ');
   return line.append(title).append("\r\n");
+}
+
+std::vector<std::string> PreloadEnv(const std::string& library) {
+  // A sanitizer's run time loads after the preloaded library, which it
+  // would otherwise refuse.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  return {"LD_PRELOAD=" + library, std::string("ASAN_OPTIONS=") +
+                                       (sanitizer ? sanitizer + std::string(":") : "") +
+                                       "verify_asan_link_order=0"};
 }
 
 void TLauncherRun::Start(std::vector<std::string> argv, int timeoutMs) {

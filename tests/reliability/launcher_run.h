@@ -21,6 +21,10 @@ std::string SettingsText(std::string_view program, std::string_view arguments,
 /// One catalogue line: the launch name padded to 11 bytes, the title, CR LF.
 std::string CatalogueLine(std::string_view launchName, std::string_view title);
 
+/// The environment that preloads `library` (LD_PRELOAD) into a program under
+/// test, with a sanitizer's run time allowed to load after it.
+std::vector<std::string> PreloadEnv(const std::string& library);
+
 /// A launcher run in a temporary directory of its own, in an 80x25 pty.
 /// Children find CHILD_LOG and RECORDER_LOG set to files in that directory.
 class TLauncherRun : public ::testing::Test {

@@ -15,7 +15,8 @@
 // 40 ms more before it stops, as a curses game puts its screen away),
 // "helper" (the same as "foreground", then starts a helper in its group
 // that ignores SIGTERM and SIGHUP and waits for ever, its pid in
-// helper.pid), and anything else just ends. First it writes its pid to child.pid in the
+// helper.pid), "pause" (waits for a signal, not for a line), and anything
+// else just ends. First it writes its pid to child.pid in the
 // current directory, appends to the file named by CHILD_LOG what it was
 // given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>" (and "ended
 // by <signal>" when SIGTERM or SIGHUP ends it), shows "CHILD <how> READY"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
     Show("\x1b[?1049h\x1b)0\x1b[1;31;44m\x1b[?25l");
   }
   Show("CHILD " + how + " READY\r\n");
+  if (how == "pause")
+    for (;;) pause();
   char line[256];
   if (how == "busy") {
     signal(SIGTSTP, StopLikeCurses);
