@@ -12,7 +12,7 @@
 // changes what the keys and the mouse send, the alternate screen, DEC line
 // drawing in G1, a pen of its own and a hidden cursor), "busy" (writes on
 // row 5 without a pause while it waits for its line, and on SIGTSTP for
-// 40 ms more before it stops, as a curses game puts its screen away),
+// 300 ms more before it stops, as a curses game puts its screen away),
 // "helper" (the same as "foreground", then starts a helper in its group
 // that ignores SIGTERM and SIGHUP and waits for ever, its pid in
 // helper.pid), "pause" (waits for a signal, not for a line), and anything
@@ -105,7 +105,7 @@ void StopLikeCurses(int) {
   constexpr char busy[] = "\x1b[5;1Hbusy";
   for (int i = 0; i < 20; ++i) {
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, busy, sizeof busy - 1);
-    usleep(2000);
+    usleep(15000);
   }
   // The stop itself comes once the handler returns; one is enough.
   signal(SIGTSTP, SIG_DFL);
