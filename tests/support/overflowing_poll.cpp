@@ -33,10 +33,3 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeoutMs) {
   return next(fds, count, timeoutMs);
 }
 
-// The fortified form of poll.
-extern "C" int __poll_chk(pollfd* fds, nfds_t count, int timeoutMs, size_t size) {
-  static auto next =
-      reinterpret_cast<int (*)(pollfd*, nfds_t, int, size_t)>(dlsym(RTLD_NEXT, "__poll_chk"));
-  OverflowIfGated();
-  return next(fds, count, timeoutMs, size);
-}
