@@ -32,4 +32,3 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeoutMs) {
   OverflowIfGated();
   return next(fds, count, timeoutMs);
 }
-
