@@ -133,6 +133,8 @@ void TLauncherRun::ExpectAsFromTheShell() const {
 
 void TLauncherRun::ExpectShellLineBelowThePicture(const std::string& text,
                                                   const std::string& when) const {
+  // The line's text may come in one read and its end in the next.
+  Pty->WaitUntil([&] { return Pty->RowText(23).rfind(text, 0) == 0 && Pty->CursorY() == 24; });
   EXPECT_EQ(Pty->RowText(23).rfind(text, 0), 0u) << when << "\n" << Pty->ScreenText();
   EXPECT_TRUE(Pty->Cell(0, 23).DefaultColours) << when;
   EXPECT_TRUE(Pty->CursorVisible()) << when;

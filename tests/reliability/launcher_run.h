@@ -63,7 +63,8 @@ class TLauncherRun : public ::testing::Test {
   /// What the launcher leaves the shell at an end or a stop, with the game
   /// stopped or gone: the shell's line `text` at column 1 of a line below
   /// the picture (written on the bottom row, then scrolled up by its own
-  /// line end), in the default colours, a visible cursor on the row below.
+  /// line end), in the default colours, a visible cursor on the row below;
+  /// waits for the line's end first.
   void ExpectShellLineBelowThePicture(const std::string& text, const std::string& when) const;
   /// F10 ends the launcher with status 0 and the terminal given back.
   void ExitWithF10();
