@@ -78,7 +78,9 @@ std::string Enclosed(std::string_view open, std::string_view body, std::string_v
 
 }  // namespace
 
-std::string Quoted(std::string_view value) { return Enclosed("\"", Escaped(value, ""), "\""); }
+std::string Quoted(std::string_view value) {
+  return Enclosed("\"", Escaped(value, ""), "\"");
+}
 
 std::string ShellWord(std::string_view name) {
   std::string word(name.substr(0, 1) == "-" ? "./" : "");

@@ -64,9 +64,13 @@ void TakeBack() {
 
 void OnStop(int) {
   int saved = errno;
+  // The child's own stop stops the launcher, once the child has stopped.
+  if (TTty::HandedOver() && WaitedChildTakesTheStop()) {
+    errno = saved;
+    return;
+  }
   // While a child has the terminal its modes stay its own; the shell still
   // gets its line below the picture, after the child's last output.
-  if (TTty::HandedOver()) AwaitWaitedChildStop();
   TTty::HandBackForStop();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;

@@ -6,6 +6,7 @@
 #include "runtime/ends/ends.h"
 #include "terminal/child_stop.h"
 #include "terminal/console_output.h"
+#include "terminal/crash_signals.h"
 #include "terminal/signals.h"
 
 namespace {
@@ -27,6 +28,7 @@ TTerminalPlatform::TTerminalPlatform(int ttyFd)
   ConsoleOutput::SetKind(Session.Kind());
   Session.SetResizeHandler([this] { Resized(); });
   InstallSignalHandlers();
+  InstallCrashHandlers();
   if (!TTty::Enter()) Terminate(errno);
   Session.CursorHidden();
   SetChildHandOver({LeaveForChild, ReenterAfterChild, StopWithChild, this});

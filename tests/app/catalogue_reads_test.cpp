@@ -203,14 +203,9 @@ TEST_F(TCatalogueReads, ACatalogueChangedDuringTheBuildIsShownWithoutAKey) {
        }},
   };
   TPtyOptions options;
-  // A sanitizer's run time loads after the preloaded library, which it
-  // would otherwise refuse.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  options.Env = {std::string("LD_PRELOAD=") + HELD_READS_PATH,
-                 "HELD_READS_FILE=" + Dir.Path() + "/games.cat",
-                 "HELD_READS_GATE=" + Dir.Path() + "/hold",
-                 std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
-                     "verify_asan_link_order=0"};
+  options.Env = PreloadEnv(HELD_READS_PATH);
+  options.Env.push_back("HELD_READS_FILE=" + Dir.Path() + "/games.cat");
+  options.Env.push_back("HELD_READS_GATE=" + Dir.Path() + "/hold");
   for (const auto& change : changes) {
     SCOPED_TRACE(change.What);
     std::remove("games.cat");

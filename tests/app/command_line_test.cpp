@@ -93,4 +93,18 @@ TEST_F(TCommandLine, AnyOtherCommandLineIsIgnored) {
   }
 }
 
+// An answer that cannot be written is no success: with standard output on
+// a full device, each option ends with status 1, --check on a sound setup
+// included.
+TEST_F(TCommandLine, AnAnswerThatCannotBeWrittenEndsWithStatus1) {
+  WriteDefaultConfig();
+  WriteNumberedCatalogue(3);
+  for (const char* option : {"--help", "--version", "--check"}) {
+    SCOPED_TRACE(option);
+    Start({"/bin/sh", "-c", "exec \"$0\" \"$1\" > /dev/full", LAUNCHER_PATH, option});
+    ASSERT_TRUE(Pty->WaitForExit()) << Pty->ScreenText();
+    EXPECT_EQ(Pty->ExitStatus(), 1);
+  }
+}
+
 }  // namespace

@@ -12,8 +12,9 @@
 namespace {
 
 // The rough child's ways of running, in catalogue order.
-const std::vector<std::string> Games = {"stop",     "tstp",    "foreground", "fg-stop", "read",
-                                        "stubborn", "bg-read", "keys",       "busy"};
+const std::vector<std::string> Games = {"stop", "tstp",     "foreground", "fg-stop",
+                                        "read", "stubborn", "bg-read",    "keys",
+                                        "busy", "helper",   "pause"};
 
 const std::vector<std::string> Alone = {LAUNCHER_PATH};
 const std::vector<std::string> UnderJobShell = {JOB_SHELL_PATH, LAUNCHER_PATH};
@@ -25,13 +26,16 @@ class TGameProcess : public TLauncherRun {
     // Numbered titles keep the catalogue's order in the sorted list.
     std::string catalogue;
     for (std::size_t i = 0; i < Games.size(); ++i)
-      catalogue += CatalogueLine(Games[i], std::to_string(i + 1) + " " + Games[i]);
+      catalogue += CatalogueLine(Games[i], std::to_string(10 + i) + " " + Games[i]);
     WriteFile("games.cat", catalogue);
   }
 
+  static int IndexOf(const std::string& how) {
+    return static_cast<int>(std::find(Games.begin(), Games.end(), how) - Games.begin());
+  }
+
   void Launch(const std::string& how) {
-    int index = static_cast<int>(std::find(Games.begin(), Games.end(), how) - Games.begin());
-    ASSERT_NO_FATAL_FAILURE(StartRoughChild(index, how));
+    ASSERT_NO_FATAL_FAILURE(StartRoughChild(IndexOf(how), how));
   }
 
   // Typing a line ends the waiting game; the launcher then draws its list
@@ -154,14 +158,15 @@ TEST_F(TGameProcess, AGameReadingFromItsOwnBackgroundGroupGetsTheForeground) {
 // that ignores them is killed. The launcher ends with the signal's status,
 // the terminal reset from what the game left and given back whole below the
 // picture, and leaves no game behind (the shell stays, and with it the
-// terminal, whose hang-up would end the game all the same).
+// terminal, whose hang-up would end the game all the same), nor a helper
+// that ignores them in the game's own process group.
 TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
   struct TCase {
     int Signal;
     std::string How;
   } cases[] = {{SIGTERM, "read"},     {SIGHUP, "read"},     {SIGTERM, "foreground"},
                {SIGTERM, "stubborn"}, {SIGHUP, "stubborn"}, {SIGTERM, "keys"},
-               {SIGHUP, "keys"}};
+               {SIGHUP, "keys"},      {SIGTERM, "helper"},  {SIGHUP, "helper"}};
   for (const TCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Browse({JOB_SHELL_PATH, "-w", LAUNCHER_PATH}));
     ASSERT_NO_FATAL_FAILURE(Launch(c.How));
@@ -172,6 +177,11 @@ TEST_F(TGameProcess, EndSignalsDuringAGameEndTheGameAndThenTheLauncher) {
     std::string ended = "JOB ENDED " + std::to_string(128 + c.Signal);
     ASSERT_TRUE(WaitForOutput(ended, before)) << c.How << "\n" << Pty->ScreenText();
     EXPECT_TRUE(GoneWithin3s(game)) << c.How << " " << c.Signal;
+    if (c.How == "helper") {
+      pid_t helper = PidIn("helper.pid");
+      EXPECT_TRUE(GoneWithin3s(helper)) << c.Signal;
+      kill(helper, SIGKILL);
+    }
     ExpectShellLineBelowThePicture(ended, c.How);
     if (c.How != "stubborn") {
       EXPECT_EQ(Log("child.log").substr(logged), "ended by " + std::to_string(c.Signal) + "\n")
@@ -215,6 +225,31 @@ TEST_F(TGameProcess, AnEndOrAStopDuringATitlesSecondGameLeavesTheShellBelowThePi
       Pty->Send("\r");
       ASSERT_TRUE(Pty->WaitForExit());
     }
+  }
+}
+
+// An end signal that comes the moment the game has started waits until the
+// launcher knows the game, so that it ends the game too: one that would
+// wait for ever.
+TEST_F(TGameProcess, AnEndSignalAsTheGameStartsEndsTheGameToo) {
+  for (int signalNumber : {SIGTERM, SIGHUP}) {
+    TPtyOptions options;
+    options.Argv = {JOB_SHELL_PATH, "-w", LAUNCHER_PATH};
+    options.Env = PreloadEnv(SIGNALLED_SPAWN_PATH);
+    options.Env.push_back("SIGNALLED_SPAWN=" + std::to_string(signalNumber));
+    options.Env.push_back("SIGNALLED_SPAWN_PID=" + Dir.Path() + "/spawned.pid");
+    ASSERT_NO_FATAL_FAILURE(BrowseWith(options));
+    std::size_t before = Pty->Output().size();
+    for (int i = 0; i < IndexOf("pause"); ++i) Pty->Send(KeyDown);
+    Pty->Send(KeyEnter);
+    std::string ended = "JOB ENDED " + std::to_string(128 + signalNumber);
+    ASSERT_TRUE(WaitForOutput(ended, before)) << Pty->ScreenText();
+    pid_t game = PidIn("spawned.pid");
+    bool gone = GoneWithin3s(game);
+    kill(game, SIGKILL);
+    EXPECT_TRUE(gone) << signalNumber;
+    Pty->Send("\r");
+    ASSERT_TRUE(Pty->WaitForExit());
   }
 }
 

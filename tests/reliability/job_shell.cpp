@@ -6,8 +6,8 @@
 // directory, outlives a vanished terminal, and when the job has ended writes
 // "shell$ " as a shell's prompt and ends with the job's status (128 + the
 // signal when a signal ended it). With -w first, it shows "JOB ENDED
-// <status>" instead and waits for a line before it ends, so that the
-// terminal outlives the job.
+// <status>" (or "JOB ENDED BY SIGNAL <number>") instead and waits for a
+// line before it ends, so that the terminal outlives the job.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +17,9 @@
 #include <string>
 
 namespace {
+
+// Whether a signal ended the job.
+bool Signalled = false;
 
 void Write(int fd, const std::string& text) {
   [[maybe_unused]] ssize_t n = write(fd, text.data(), text.size());
@@ -36,7 +39,8 @@ int WaitForJob(pid_t job) {
       return 126;
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    Signalled = WIFSIGNALED(status);
+    if (Signalled) return 128 + WTERMSIG(status);
     tcsetpgrp(STDIN_FILENO, getpgrp());
     Write(STDOUT_FILENO, "JOB STOPPED\r\n");
     WaitForLine();
@@ -61,18 +65,22 @@ int main(int argc, char** argv) {
     setpgid(0, 0);
     tcsetpgrp(STDIN_FILENO, getpid());
     for (int ignored : {SIGHUP, SIGTTOU, SIGINT, SIGQUIT, SIGTSTP}) signal(ignored, SIG_DFL);
+    // Written before the program starts, so that whoever sees the program
+    // finds its pid.
+    int pidFile = open("job.pid", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Write(pidFile, std::to_string(getpid()) + "\n");
+    close(pidFile);
     execv(argv[1], argv + 1);
     _exit(127);
   }
   setpgid(job, job);
   tcsetpgrp(STDIN_FILENO, job);
-  int pidFile = open("job.pid", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  Write(pidFile, std::to_string(job) + "\n");
-  close(pidFile);
   int status = WaitForJob(job);
   if (linger) {
     tcsetpgrp(STDIN_FILENO, getpgrp());
-    Write(STDOUT_FILENO, "JOB ENDED " + std::to_string(status) + "\r\n");
+    std::string how =
+        Signalled ? "BY SIGNAL " + std::to_string(status - 128) : std::to_string(status);
+    Write(STDOUT_FILENO, "JOB ENDED " + how + "\r\n");
     WaitForLine();
   } else {
     Write(STDOUT_FILENO, "shell$ ");

@@ -24,6 +24,15 @@ std::string CatalogueLine(std::string_view launchName, std::string_view title) {
   return line.append(title).append("\r\n");
 }
 
+std::vector<std::string> PreloadEnv(const std::string& library) {
+  // A sanitizer's run time loads after the preloaded library, which it
+  // would otherwise refuse.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  return {"LD_PRELOAD=" + library, std::string("ASAN_OPTIONS=") +
+                                       (sanitizer ? sanitizer + std::string(":") : "") +
+                                       "verify_asan_link_order=0"};
+}
+
 void TLauncherRun::Start(std::vector<std::string> argv, int timeoutMs) {
   TPtyOptions options;
   options.Argv = std::move(argv);
@@ -44,30 +53,21 @@ void TLauncherRun::StartWith(TPtyOptions options) {
 
 void TLauncherRun::Browse(std::vector<std::string> argv, int timeoutMs) {
   Start(std::move(argv), timeoutMs);
-  EndKeyWait();
+  WaitForTheGamesWindow();
 }
 
 void TLauncherRun::BrowseWith(TPtyOptions options) {
   StartWith(std::move(options));
-  EndKeyWait();
+  WaitForTheGamesWindow();
 }
 
-void TLauncherRun::EndKeyWait() {
+void TLauncherRun::WaitForTheGamesWindow() {
   ASSERT_TRUE(Pty->WaitForText("F10 Exit", 24)) << Pty->ScreenText();
   Pty->Send("x");
   // The window's top and, as it may come in several reads, its bottom.
   ASSERT_TRUE(Pty->WaitForText(" GAMES ", 1)) << Pty->ScreenText();
   ASSERT_TRUE(Pty->WaitUntil([&] { return Pty->Cell(0, 23).Char == U'\u255A'; }))
       << Pty->ScreenText();
-}
-
-std::vector<std::string> TLauncherRun::PreloadEnv(std::string_view library) {
-  // A sanitizer's run time loads after the preloaded library, which it
-  // would otherwise refuse.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  return {"LD_PRELOAD=" + std::string(library),
-          std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer + std::string(":") : "") +
-              "verify_asan_link_order=0"};
 }
 
 bool TLauncherRun::WaitForList(std::size_t after) {
@@ -133,6 +133,8 @@ void TLauncherRun::ExpectAsFromTheShell() const {
 
 void TLauncherRun::ExpectShellLineBelowThePicture(const std::string& text,
                                                   const std::string& when) const {
+  // The line's text may come in one read and its end in the next.
+  Pty->WaitUntil([&] { return Pty->RowText(23).rfind(text, 0) == 0 && Pty->CursorY() == 24; });
   EXPECT_EQ(Pty->RowText(23).rfind(text, 0), 0u) << when << "\n" << Pty->ScreenText();
   EXPECT_TRUE(Pty->Cell(0, 23).DefaultColours) << when;
   EXPECT_TRUE(Pty->CursorVisible()) << when;

@@ -21,6 +21,10 @@ std::string SettingsText(std::string_view program, std::string_view arguments,
 /// One catalogue line: the launch name padded to 11 bytes, the title, CR LF.
 std::string CatalogueLine(std::string_view launchName, std::string_view title);
 
+/// The environment that preloads `library` (LD_PRELOAD) into a program under
+/// test, with a sanitizer's run time allowed to load after it.
+std::vector<std::string> PreloadEnv(const std::string& library);
+
 /// A launcher run in a temporary directory of its own, in an 80x25 pty.
 /// Children find CHILD_LOG and RECORDER_LOG set to files in that directory.
 class TLauncherRun : public ::testing::Test {
@@ -32,10 +36,10 @@ class TLauncherRun : public ::testing::Test {
   void StartWith(TPtyOptions options);
   /// Starts, ends the key wait and waits for the whole games window.
   void Browse(std::vector<std::string> argv = {LAUNCHER_PATH}, int timeoutMs = 10000);
+  /// Browse, started as StartWith does.
   void BrowseWith(TPtyOptions options);
-  /// The environment that preloads `library` into the launcher, also into a
-  /// sanitizer build's.
-  static std::vector<std::string> PreloadEnv(std::string_view library);
+  /// Ends the key wait and waits for the whole games window.
+  void WaitForTheGamesWindow();
   /// Waits until the games window has been drawn again after output offset
   /// `after` and stands on the screen.
   bool WaitForList(std::size_t after);
@@ -59,7 +63,8 @@ class TLauncherRun : public ::testing::Test {
   /// What the launcher leaves the shell at an end or a stop, with the game
   /// stopped or gone: the shell's line `text` at column 1 of a line below
   /// the picture (written on the bottom row, then scrolled up by its own
-  /// line end), in the default colours, a visible cursor on the row below.
+  /// line end), in the default colours, a visible cursor on the row below;
+  /// waits for the line's end first.
   void ExpectShellLineBelowThePicture(const std::string& text, const std::string& when) const;
   /// F10 ends the launcher with status 0 and the terminal given back.
   void ExitWithF10();
@@ -75,7 +80,4 @@ class TLauncherRun : public ::testing::Test {
 
   TTempDir Dir;
   std::unique_ptr<TPtyHarness> Pty;
-
- private:
-  void EndKeyWait();
 };

@@ -12,8 +12,11 @@
 // changes what the keys and the mouse send, the alternate screen, DEC line
 // drawing in G1, a pen of its own and a hidden cursor), "busy" (writes on
 // row 5 without a pause while it waits for its line, and on SIGTSTP for
-// 40 ms more before it stops, as a curses game puts its screen away), and
-// anything else just ends. First it writes its pid to child.pid in the
+// 300 ms more before it stops, as a curses game puts its screen away),
+// "helper" (the same as "foreground", then starts a helper in its group
+// that ignores SIGTERM and SIGHUP and waits for ever, its pid in
+// helper.pid), "pause" (waits for a signal, not for a line), and anything
+// else just ends. First it writes its pid to child.pid in the
 // current directory, appends to the file named by CHILD_LOG what it was
 // given, "<how> icanon=N echo=N isig=N fds=<open fds above 2>" (and "ended
 // by <signal>" when SIGTERM or SIGHUP ends it), shows "CHILD <how> READY"
@@ -58,9 +61,9 @@ void EndedBy(int signalNumber) {
   raise(signalNumber);
 }
 
-void WritePid() {
-  int file = open("child.pid", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  std::string pid = std::to_string(getpid()) + "\n";
+void WritePid(const char* name, pid_t process) {
+  int file = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string pid = std::to_string(process) + "\n";
   [[maybe_unused]] ssize_t n = write(file, pid.data(), pid.size());
   close(file);
 }
@@ -80,6 +83,20 @@ void TakeForeground() {
   signal(SIGTTOU, SIG_DFL);
 }
 
+// A helper in the same process group that only an end of the whole group
+// ends.
+void StartStubbornHelper() {
+  // Ignored from the fork on, before the helper first runs.
+  signal(SIGTERM, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
+  pid_t helper = fork();
+  if (helper == 0)
+    for (;;) pause();
+  signal(SIGTERM, EndedBy);
+  signal(SIGHUP, EndedBy);
+  WritePid("helper.pid", helper);
+}
+
 void Show(const std::string& text) {
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
 }
@@ -88,7 +105,7 @@ void StopLikeCurses(int) {
   constexpr char busy[] = "\x1b[5;1Hbusy";
   for (int i = 0; i < 20; ++i) {
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, busy, sizeof busy - 1);
-    usleep(2000);
+    usleep(15000);
   }
   // The stop itself comes once the handler returns; one is enough.
   signal(SIGTSTP, SIG_DFL);
@@ -121,11 +138,12 @@ std::string TerminalModes() {
 
 int main(int argc, char** argv) {
   std::string how = argc > 1 ? argv[1] : "";
-  WritePid();
+  WritePid("child.pid", getpid());
   signal(SIGTERM, EndedBy);
   signal(SIGHUP, EndedBy);
   Append(how + TerminalModes() + " fds=" + OpenDescriptors() + "\n");
-  if (how == "foreground" || how == "fg-stop") TakeForeground();
+  if (how == "foreground" || how == "fg-stop" || how == "helper") TakeForeground();
+  if (how == "helper") StartStubbornHelper();
   if (how == "bg-read") setpgid(0, 0);
   if (how == "stubborn") {
     signal(SIGTERM, SIG_IGN);
@@ -139,6 +157,8 @@ int main(int argc, char** argv) {
     Show("\x1b[?1049h\x1b)0\x1b[1;31;44m\x1b[?25l");
   }
   Show("CHILD " + how + " READY\r\n");
+  if (how == "pause")
+    for (;;) pause();
   char line[256];
   if (how == "busy") {
     signal(SIGTSTP, StopLikeCurses);

@@ -1,5 +1,6 @@
 #include "runtime/children/child_program.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 
@@ -89,12 +90,14 @@ void RunProgram(std::string_view program, std::string_view commandLine) {
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
   // The end signals wait until the child is known, so that they reach it.
+  // Only this thread can take them: every other one blocks all signals
+  // (StartQuietThread).
   sigset_t ends = EndSignals();
   sigset_t previous;
-  sigprocmask(SIG_BLOCK, &ends, &previous);
+  pthread_sigmask(SIG_BLOCK, &ends, &previous);
   pid_t child = Spawn(arguments);
   if (child > 0) SetWaitedChild(child);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (child > 0) WaitForChild(child, HandOver.Stopped, HandOver.Context);
 
   sigaction(SIGINT, &oldInterrupt, nullptr);

@@ -11,25 +11,20 @@
 namespace {
 
 constexpr std::int64_t GraceMs = 2000;
-constexpr std::int64_t StopWaitMs = 250;
 constexpr int PollMs = 10;
-constexpr int StopPollMs = 2;
 
 // The child being waited for, 0 when there is none; read by signal handlers.
 volatile sig_atomic_t WaitedChild = 0;
-
-// Looks at the child's next change and leaves it for a later wait to
-// collect; `options` adds to the ones every look uses.
-int PeekChange(pid_t child, siginfo_t& change, int options) {
-  change = {};
-  return waitid(P_PID, static_cast<id_t>(child), &change, WEXITED | WSTOPPED | WNOWAIT | options);
-}
+// Set while a stop of the waited child is being answered.
+volatile sig_atomic_t WaitedChildStopped = 0;
 
 // A change of the child's state, left for a later wait to collect: false on
 // an error other than an interruption.
 bool NextChange(pid_t child, siginfo_t& change) {
   for (;;) {
-    if (PeekChange(child, change, 0) == 0) return true;
+    change = {};
+    if (waitid(P_PID, static_cast<id_t>(child), &change, WEXITED | WSTOPPED | WNOWAIT) == 0)
+      return true;
     if (errno != EINTR) return false;
   }
 }
@@ -48,6 +43,13 @@ bool Reap(pid_t child, int& status, int options) {
   pid_t done;
   while ((done = waitpid(child, &status, options)) < 0 && errno == EINTR) {}
   return done == child;
+}
+
+// What a signal for the child goes to: the whole process group when the
+// child leads one of its own (a game's helpers go with it), else the child
+// alone. The launcher's own group is never one: its number is the leader's.
+pid_t ChildTarget(pid_t child) {
+  return getpgid(child) == child ? -child : child;
 }
 
 }  // namespace
@@ -69,10 +71,12 @@ void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child, int s
   siginfo_t change;
   while (NextChange(child, change) && change.si_code == CLD_STOPPED) {
     if (!StillStopped(child)) continue;
+    WaitedChildStopped = 1;
     if (stopped != nullptr)
       stopped(context, child, change.si_status);
     else
       ContinueChild(child);
+    WaitedChildStopped = 0;
   }
   WaitedChild = 0;
   int status = 0;
@@ -80,35 +84,32 @@ void WaitForChild(pid_t child, void (*stopped)(void* context, pid_t child, int s
 }
 
 void ContinueChild(pid_t child) {
-  pid_t group = getpgid(child);
-  kill(group == child ? -child : child, SIGCONT);
+  kill(ChildTarget(child), SIGCONT);
 }
 
 int EndWaitedChild(int signalNumber) {
   pid_t child = WaitedChild;
   if (child == 0) return NoChild;
   WaitedChild = 0;
-  kill(child, signalNumber);
+  // Found before the child is reaped: the group outlives its leader while
+  // any member lives, and its number is not given to another process.
+  pid_t target = ChildTarget(child);
+  kill(target, signalNumber);
   // A stopped child acts on the signal only once it runs.
-  kill(child, SIGCONT);
+  kill(target, SIGCONT);
   int status = 0;
+  bool reaped = false;
   for (std::int64_t deadline = MonotonicMs() + GraceMs; MonotonicMs() < deadline;) {
-    if (Reap(child, status, WNOHANG)) return status;
+    if (!reaped) reaped = Reap(child, status, WNOHANG);
+    if (reaped && (target == child || kill(target, 0) != 0)) return status;
     PollOnClock(nullptr, 0, PollMs);
   }
-  kill(child, SIGKILL);
-  Reap(child, status, 0);
+  kill(target, SIGKILL);
+  if (!reaped) Reap(child, status, 0);
   return status;
 }
 
-void AwaitWaitedChildStop() {
+bool WaitedChildTakesTheStop() {
   pid_t child = WaitedChild;
-  if (child == 0) return;
-  for (std::int64_t deadline = MonotonicMs() + StopWaitMs; MonotonicMs() < deadline;) {
-    siginfo_t change;
-    int done = PeekChange(child, change, WNOHANG);
-    if (done == 0 && change.si_pid == child) return;
-    if (done != 0 && errno != EINTR) return;
-    PollOnClock(nullptr, 0, StopPollMs);
-  }
+  return child != 0 && WaitedChildStopped == 0 && getpgid(child) == getpgrp();
 }

@@ -29,13 +29,17 @@ void ContinueChild(pid_t child);
 inline constexpr int NoChild = -1;
 
 /// Passes `signalNumber` to the waited child, if there is one, allows it 2 s
-/// to end, then kills it; reaps it in any case. Returns its wait status, or
-/// NoChild. Async-signal-safe.
+/// to end, then kills it; reaps it in any case. When the child leads a
+/// process group of its own, the signals go to the whole group, and the
+/// grace lasts until every process of it has ended. Returns the child's wait
+/// status, or NoChild. Async-signal-safe.
 int EndWaitedChild(int signalNumber);
 
-/// Waits up to 250 ms for the waited child, if there is one, to stop or end,
-/// and leaves that change for WaitForChild: a stop that reached the whole
-/// job (Ctrl+Z) reaches the child and the launcher together, and what the
-/// child still writes before it stops must come before what the launcher
-/// writes for the shell. Async-signal-safe.
-void AwaitWaitedChildStop();
+/// True when a stop of the launcher (SIGTSTP) is the waited child's to
+/// lead: the child runs in the launcher's own process group, where a stop
+/// from the terminal (Ctrl+Z) reaches it too, and no stop of it is being
+/// answered. Its stop, as WaitForChild sees it, then stops the launcher
+/// after it, whatever time the child takes to stop (a curses game puts its
+/// screen away first), so that what the child still writes comes before
+/// what the launcher writes for the shell. Async-signal-safe.
+bool WaitedChildTakesTheStop();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <limits>
 #include <new>
 
 #include "runtime/children/child_wait.h"
@@ -47,14 +48,27 @@ bool BeginEnd() {
   WaitForTheFirstEnd();
 }
 
+// The decimal digits of `value`.
+constexpr std::size_t DigitsOf(unsigned value) {
+  std::size_t digits = 1;
+  for (; value >= 10; value /= 10) ++digits;
+  return digits;
+}
+
 // "Runtime error NNN at WHERE." and CR LF in one console write; allocates nothing, as
 // the report of exhausted memory comes through here.
 void WriteReport(int number, std::string_view where) {
   static constexpr std::string_view Start = "Runtime error ";
   static constexpr std::string_view At = " at ";
-  char line[Start.size() + 10 + At.size() + 200 + 1];
+  // The full stop, and the line end of the standard-error form.
+  static constexpr std::string_view End = ".\n";
+  static constexpr std::size_t MaxDigits = 10;
+  static_assert(DigitsOf(std::numeric_limits<unsigned>::max()) <= MaxDigits);
+  static constexpr std::size_t MaxWhere = 200;
+  // The longest report: the most digits, the longest location, both ends.
+  char line[Start.size() + MaxDigits + At.size() + MaxWhere + End.size()];
   std::size_t length = Start.copy(line, Start.size());
-  char digits[10];
+  char digits[MaxDigits];
   std::size_t count = 0;
   unsigned value = static_cast<unsigned>(number);
   do {
@@ -63,7 +77,7 @@ void WriteReport(int number, std::string_view where) {
   } while (value != 0 || count < 3);
   while (count != 0) line[length++] = digits[--count];
   length += At.copy(line + length, At.size());
-  length += where.copy(line + length, 200);
+  length += where.copy(line + length, MaxWhere);
   line[length++] = '.';
   // Before the terminal is set up the console goes nowhere: standard error
   // has the report then.

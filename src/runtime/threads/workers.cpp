@@ -64,6 +64,9 @@ void RunGuarded(const std::function<void()>& body) {
 std::thread StartQuietThread(std::function<void()> body) {
   sigset_t all, old;
   sigfillset(&all);
+  // A fault of the thread's own is raised on it whatever its mask, and a
+  // blocked one ends the process at once, past the crash handlers.
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigdelset(&all, fault);
   pthread_sigmask(SIG_SETMASK, &all, &old);
   try {
     std::thread thread(std::move(body));

@@ -11,8 +11,8 @@
 using TThreadStarter = std::function<std::thread(std::function<void()> body)>;
 
 /// The starter every caller uses outside tests: the thread starts with every
-/// signal blocked, so that signal handlers keep running on the main thread,
-/// as the terminal layer expects.
+/// signal blocked but those of a fault in its own code, so that signal
+/// handlers keep running on the main thread, as the terminal layer expects.
 std::thread StartQuietThread(std::function<void()> body);
 
 /// The first error reported by any of several threads.

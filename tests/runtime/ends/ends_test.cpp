@@ -129,4 +129,11 @@ TEST_F(EndsDeathTest, ExhaustedMemoryBeforeTheTerminalIsReportedOnStandardError)
       testing::ExitedWithCode(203), "Runtime error 203 at New\\.\n");
 }
 
+// The longest report: ten digits (a negative number shows as unsigned) and
+// a location cut at 200 bytes, with the line end of standard error.
+TEST_F(EndsDeathTest, TheLongestReportIsWrittenWhole) {
+  EXPECT_EXIT(FatalError(-1, std::string(250, 'w')), testing::ExitedWithCode(255),
+              "Runtime error 4294967295 at w{200}\\.\n");
+}
+
 }  // namespace
