@@ -21,6 +21,9 @@ constexpr std::array<std::string_view, 41> ShellOwnWords = {
     "if",   "jobs", "printf",  "pwd",      "read",   "return", "set",   "shift", "test",
     "then", "trap", "true",    "unset",    "while"};
 
+// env's options that start the program with an empty environment.
+constexpr std::array<std::string_view, 3> EnvClearingOptions = {"-i", "-", "--ignore-environment"};
+
 bool OneOf(std::string_view word, const auto& words) {
   for (std::string_view known : words)
     if (word == known) return true;
@@ -32,7 +35,7 @@ std::optional<TLaunchedProgram> EnvProgram(const std::vector<std::string_view>& 
   std::size_t at = 0;
   for (; at < words.size(); ++at) {
     std::string_view word = words[at];
-    if (word == "-i" || word == "-" || word == "--ignore-environment") {
+    if (OneOf(word, EnvClearingOptions)) {
       path = DefaultPath();
     } else if (word == "-u" && at + 1 < words.size()) {
       if (words[++at] == "PATH") path = DefaultPath();
