@@ -21,8 +21,13 @@ constexpr std::array<std::string_view, 41> ShellOwnWords = {
     "if",   "jobs", "printf",  "pwd",      "read",   "return", "set",   "shift", "test",
     "then", "trap", "true",    "unset",    "while"};
 
-// env's options that start the program with an empty environment.
-constexpr std::array<std::string_view, 3> EnvClearingOptions = {"-i", "-", "--ignore-environment"};
+// env's options that start the program with an empty environment; GNU env
+// also takes a long option's beginning, here from "--ignore-e" on, where
+// it no longer matches --ignore-signal.
+bool ClearsEnvironment(std::string_view word) {
+  constexpr std::string_view Long = "--ignore-environment";
+  return word == "-i" || word == "-" || (word.size() >= 10 && Long.starts_with(word));
+}
 
 bool OneOf(std::string_view word, const auto& words) {
   for (std::string_view known : words)
@@ -35,7 +40,7 @@ std::optional<TLaunchedProgram> EnvProgram(const std::vector<std::string_view>& 
   std::size_t at = 0;
   for (; at < words.size(); ++at) {
     std::string_view word = words[at];
-    if (OneOf(word, EnvClearingOptions)) {
+    if (ClearsEnvironment(word)) {
       path = DefaultPath();
     } else if (word == "-u" && at + 1 < words.size()) {
       if (words[++at] == "PATH") path = DefaultPath();

@@ -38,6 +38,9 @@ TEST(TLaunchedProgram, TheProgramARunnerWouldRun) {
       {TProgramRunner::Env, " /usr/games/tetris", "/usr/games/tetris", "/own"},
       {TProgramRunner::Env, "-i TERM=xterm tetris -x", "tetris", "{default}"},
       {TProgramRunner::Env, "PATH=/opt/games -- tetris", "tetris", "/opt/games"},
+      {TProgramRunner::Env, "--ignore-environment tetris", "tetris", "{default}"},
+      {TProgramRunner::Env, "--ignore-e tetris", "tetris", "{default}"},
+      {TProgramRunner::Env, "--ignore- tetris", "-", ""},  // also --ignore-signal's
       {TProgramRunner::Env, "-u PATH tetris", "tetris", "{default}"},
       {TProgramRunner::Env, "-u HOME tetris", "tetris", "/own"},
       {TProgramRunner::Env, "-S tetris", "-", ""},  // an option not known here
