@@ -240,7 +240,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // their length.
   std::size_t ranges = static_cast<std::size_t>(std::clamp<std::uint64_t>(
       first.Titles / std::max<std::uint64_t>(plan.RangeTitles, 1), 1, 1 << 16));
-  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end);
+  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end, roundBytes);
   // Only the ranges needed it: its memory goes before the build's peak.
   first.Sample = std::vector<std::string>();
 
@@ -270,7 +270,11 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // Each range is merged, and sorted, by the first worker free for it.
   TSharedPieces eachRange(builder->Ranges(), wanted);
   rounds.Merge = [&](unsigned worker, unsigned) {
-    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range); });
+    // Every Step has ended: whether any share is left says if this merge
+    // is the last.
+    bool last = std::all_of(workers.begin(), workers.end(),
+                            [&](const TWorker& each) { return each.Share >= shares.size(); });
+    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range, last); });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
     eachRange.Take(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
