@@ -263,7 +263,7 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
   Rooms = std::make_unique<TThreadRoom[]>(threads);
   // A buffer's share of a round, and a quarter more for ranges of
   // different sizes: a string takes no more bytes stored than its line.
-  std::uint64_t bufferShare = roundBytes / Buffers.size();
+  std::uint64_t bufferShare = roundBytes / std::max<std::size_t>(Buffers.size(), 1);
   FirstBufferSize = static_cast<std::size_t>(
       std::clamp<std::uint64_t>(bufferShare + bufferShare / 4, MinBufferSize, 1 << 20));
   SortScratch = std::make_unique<TSortScratch[]>(threads);

@@ -79,7 +79,7 @@ class TSortedSetBuilder {
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range
   std::unique_ptr<TThreadRoom[]> Rooms;      // by thread
-  std::size_t FirstBufferSize = 0;
+  std::size_t FirstBufferSize = 0;           // a round buffer's, sized for a round
   std::vector<std::unique_ptr<TRange>> RangeSets;
   std::unique_ptr<TSortScratch[]> SortScratch;  // by thread
   // The whole order, as each string's place in its block, and where each
