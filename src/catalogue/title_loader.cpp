@@ -240,7 +240,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // their length.
   std::size_t ranges = static_cast<std::size_t>(std::clamp<std::uint64_t>(
       first.Titles / std::max<std::uint64_t>(plan.RangeTitles, 1), 1, 1 << 16));
-  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end);
+  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end, roundBytes);
   // Only the ranges needed it: its memory goes before the build's peak.
   first.Sample = std::vector<std::string>();
 
@@ -269,8 +269,12 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   };
   // Each range is merged, and sorted, by the first worker free for it.
   TSharedPieces eachRange(builder->Ranges(), wanted);
-  rounds.Merge = [&](unsigned worker, unsigned) {
-    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range); });
+  rounds.Merge = [&](unsigned worker, unsigned count) {
+    // Every Step has ended: whether a worker that runs has a share left
+    // says if this merge is the last.
+    bool last = std::all_of(workers.begin(), workers.begin() + count,
+                            [&](const TWorker& each) { return each.Share >= shares.size(); });
+    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range, last); });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
     eachRange.Take(worker, [&](std::size_t range) { builder->SortRange(worker, range); });

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr std::size_t MinBufferSize = 512;
+constexpr std::size_t RoomBlockSize = 1 << 20;
 
 }  // namespace
 
@@ -61,6 +62,12 @@ struct TSortedSetBuilder::TRange {
   bool Probed(std::uint64_t hash) const { return ListsAll || InSample(hash); }
   // A table is filled to three quarters at most.
   static bool Holds(std::size_t slots, std::size_t strings) { return strings * 4 <= slots * 3; }
+
+  // Frees the table, once no string is looked up any more.
+  void DropTable() {
+    Slots = std::vector<std::uint32_t>();
+    Tags = std::vector<std::uint8_t>();
+  }
 
   // An empty table of 2^bits slots.
   void Clear(unsigned bits) {
@@ -218,7 +225,8 @@ struct TSortedSetBuilder::TRange {
 };
 
 TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
-                                     unsigned threads, std::uint64_t inputBytes) {
+                                     unsigned threads, std::uint64_t inputBytes,
+                                     std::uint64_t roundBytes) {
   if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
   for (const std::string& text : sample)
     Prefix.resize(static_cast<std::size_t>(
@@ -252,6 +260,12 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
     range->FirstCapacity = firstCapacity;
   }
   Buffers.resize(std::size_t(threads) * RangeSets.size());
+  Rooms = std::make_unique<TThreadRoom[]>(threads);
+  // A buffer's share of a round, and a quarter more for ranges of
+  // different sizes: a string takes no more bytes stored than its line.
+  std::uint64_t bufferShare = roundBytes / std::max<std::size_t>(Buffers.size(), 1);
+  FirstBufferSize = static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(bufferShare + bufferShare / 4, MinBufferSize, 1 << 20));
   SortScratch = std::make_unique<TSortScratch[]>(threads);
 }
 
@@ -276,14 +290,32 @@ std::size_t TSortedSetBuilder::RangeOf(std::string_view text) const {
 
 void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
   TBuffer& buffer = Buffers[thread * RangeSets.size() + RangeOf(text)];
-  if (buffer.Size + 1 + text.size() > buffer.Capacity) {
-    buffer.Capacity = std::max(MinBufferSize, 2 * (buffer.Size + 1 + text.size()));
-    ResizeBytes(buffer.Bytes, buffer.Capacity);
-  }
-  buffer.Size += WriteStored(buffer.Bytes.get() + buffer.Size, text);
+  if (buffer.Size + 1 + text.size() > buffer.Capacity) GrowBuffer(thread, buffer, 1 + text.size());
+  buffer.Size += WriteStored(buffer.Bytes + buffer.Size, text);
 }
 
-void TSortedSetBuilder::MergeRange(std::size_t range) {
+// Moves a buffer to a piece of its thread's room, of its first size or
+// twice the size it needs. The piece it leaves is not used again: buffers
+// sized for a round rarely grow. A thread's first block holds the first
+// pieces of all its buffers.
+void TSortedSetBuilder::GrowBuffer(unsigned thread, TBuffer& buffer, std::size_t needed) {
+  TThreadRoom& room = Rooms[thread];
+  std::size_t capacity = std::max(FirstBufferSize, 2 * (buffer.Size + needed));
+  if (room.Left < capacity) {
+    std::size_t first = room.Blocks.empty() ? FirstBufferSize * Ranges() : 0;
+    room.Blocks.emplace_back();
+    room.Left = std::max({RoomBlockSize, capacity, first});
+    ResizeBytes(room.Blocks.back(), room.Left);
+    room.Free = room.Blocks.back().get();
+  }
+  if (buffer.Size != 0) std::memcpy(room.Free, buffer.Bytes, buffer.Size);
+  buffer.Bytes = room.Free;
+  buffer.Capacity = capacity;
+  room.Free += capacity;
+  room.Left -= capacity;
+}
+
+void TSortedSetBuilder::MergeRange(std::size_t range, bool last) {
   TRange& set = *RangeSets[range];
   std::size_t bytes = 0;
   for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size())
@@ -300,7 +332,7 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
   for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) {
     TBuffer& buffer = Buffers[at];
     for (std::size_t i = 0; i < buffer.Size; i += 1 + buffer.Bytes[i]) {
-      std::string_view text = StoredText(buffer.Bytes.get() + i);
+      std::string_view text = StoredText(buffer.Bytes + i);
       std::uint64_t hash = HashBytes(text);
       set.Prefetch(hash);
       if (started - done == Ahead) {
@@ -313,27 +345,28 @@ void TSortedSetBuilder::MergeRange(std::size_t range) {
   for (; done != started; ++done) set.Insert(ring[done % Ahead].Text, ring[done % Ahead].Hash);
   set.CheckSample();
   for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at].Size = 0;
+  if (last) set.DropTable();
 }
 
 void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   TRange& set = *RangeSets[range];
-  // The whole order is sized once, on the first range sorted: every
-  // range's count is final after the last merge, and the tables and round
-  // buffers are no longer needed, so they go first and the order takes
-  // their room.
+  // The tables and round buffers are no longer needed after the last
+  // merge, and go before the order takes their room: the last merge has
+  // freed the tables, and each thread frees its buffers' room here, in
+  // parallel with the others. The whole order is sized once, on the first
+  // range sorted, as every range's count is final; its places are left
+  // unset, so that the threads that fill them take its pages in parallel.
+  Rooms[thread] = TThreadRoom();
   std::call_once(OrderSized, [this] {
     Buffers = std::vector<TBuffer>();
-    for (auto& each : RangeSets) {
-      each->Slots = std::vector<std::uint32_t>();
-      each->Tags = std::vector<std::uint8_t>();
-    }
+    for (auto& each : RangeSets) each->DropTable();
     std::size_t total = 0;
     RangeStarts.reserve(RangeSets.size());
     for (const auto& each : RangeSets) {
       RangeStarts.push_back(total);
       total += each->Count;
     }
-    Order = std::vector<std::uint32_t>(total);
+    Order = TPlaces(total);
   });
   // The strings are keyed from the beginning they all share, in one walk
   // over the block that reads ahead of itself: the block has been out of
@@ -391,6 +424,7 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
   Order.resize(ordered);
   RangeSets = std::vector<std::unique_ptr<TRange>>();
   SortScratch.reset();
+  Rooms.reset();
   // What the builder still holds goes before the pages are given back.
   Boundaries = std::vector<std::uint64_t>();
   FirstBoundary = std::vector<std::uint32_t>();

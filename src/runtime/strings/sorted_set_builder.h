@@ -30,9 +30,10 @@
 class TSortedSetBuilder {
  public:
   /// `inputBytes`, the size of what the strings are taken from, sizes each
-  /// range's first block.
+  /// range's first block; `roundBytes`, the most of it read by all threads
+  /// between two merges, each round buffer's first size.
   TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges, unsigned threads,
-                    std::uint64_t inputBytes = 0);
+                    std::uint64_t inputBytes = 0, std::uint64_t roundBytes = 0);
   ~TSortedSetBuilder();
   TSortedSetBuilder(const TSortedSetBuilder&) = delete;
   TSortedSetBuilder& operator=(const TSortedSetBuilder&) = delete;
@@ -42,8 +43,10 @@ class TSortedSetBuilder {
   /// while no range is being merged.
   void Add(unsigned thread, std::string_view text);
   /// Makes the strings added to one range since its last merge part of its
-  /// strings; while no thread adds, and by one thread at a time.
-  void MergeRange(std::size_t range);
+  /// strings; while no thread adds, and by one thread at a time. The `last`
+  /// merge also frees the range's table, so that the threads free the
+  /// tables in parallel before the order takes their room.
+  void MergeRange(std::size_t range, bool last = false);
   /// Sorts one range after its last merge and drops its repeats, for thread
   /// `thread`.
   void SortRange(unsigned thread, std::size_t range);
@@ -52,25 +55,36 @@ class TSortedSetBuilder {
   void Finish(TStringCollection& collection);
 
  private:
+  // A round buffer: a piece of its thread's room.
   struct TBuffer {
-    TBytes Bytes;
+    unsigned char* Bytes = nullptr;
     std::size_t Size = 0;
     std::size_t Capacity = 0;
+  };
+  // Where one thread's round buffers are cut from, a large block at a
+  // time: the threads never wait on each other's heap for them.
+  struct alignas(64) TThreadRoom {
+    std::vector<TBytes> Blocks;
+    unsigned char* Free = nullptr;
+    std::size_t Left = 0;
   };
   struct TRange;
   struct TSortScratch;
 
   std::size_t RangeOf(std::string_view text) const;
+  void GrowBuffer(unsigned thread, TBuffer& buffer, std::size_t needed);
 
   std::string Prefix;                        // what every sampled string begins with
   std::vector<std::uint64_t> Boundaries;     // a range's first key
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range
+  std::unique_ptr<TThreadRoom[]> Rooms;      // by thread
+  std::size_t FirstBufferSize = 0;           // a round buffer's, sized for a round
   std::vector<std::unique_ptr<TRange>> RangeSets;
   std::unique_ptr<TSortScratch[]> SortScratch;  // by thread
   // The whole order, as each string's place in its block, and where each
   // range's part of it begins.
   std::once_flag OrderSized;
   std::vector<std::size_t> RangeStarts;
-  std::vector<std::uint32_t> Order;
+  TPlaces Order;
 };

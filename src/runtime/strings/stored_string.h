@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// A string of up to 255 bytes as stored: a length byte, then the bytes.
@@ -19,6 +21,26 @@ inline std::size_t WriteStored(unsigned char* at, std::string_view text) {
   std::memcpy(at + 1, text.data(), text.size());
   return 1 + text.size();
 }
+
+/// Makes elements without a value, as `new T` does: a large array's pages
+/// are then first touched, and faulted in, by whichever threads fill it.
+template <class T>
+struct TUnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUnsetAllocator<U>;
+  };
+  template <class U, class... TArgs>
+  void construct(U* at, TArgs&&... args) {
+    if constexpr (sizeof...(TArgs) == 0)
+      ::new (static_cast<void*>(at)) U;
+    else
+      ::new (static_cast<void*>(at)) U(std::forward<TArgs>(args)...);
+  }
+};
+
+/// Each string's 4-byte place in its block, in the order of the strings.
+using TPlaces = std::vector<std::uint32_t, TUnsetAllocator<std::uint32_t>>;
 
 /// Bytes from malloc, which can grow and shrink where they are.
 struct TFreeBytes {

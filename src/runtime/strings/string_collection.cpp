@@ -92,7 +92,7 @@ void TStringCollection::Settle() const {
   for (const unsigned char* stored : all) bytes += 1 + stored[0];
   TBytes block;
   ResizeBytes(block, bytes);
-  std::vector<std::uint32_t> offsets;
+  TPlaces offsets;
   offsets.reserve(all.size());
   std::size_t at = 0;
   for (const unsigned char* stored : all) {
@@ -201,8 +201,7 @@ bool TStringCollection::RetryInBuild(int error) {
 }
 
 void TStringCollection::FinishBuild(std::vector<TBytes> blocks,
-                                    const std::vector<std::size_t>& counts,
-                                    std::vector<std::uint32_t> offsets) {
+                                    const std::vector<std::size_t>& counts, TPlaces offsets) {
   std::lock_guard<std::mutex> hold(Lock);
   Parts.clear();
   std::size_t first = 0;

@@ -81,7 +81,7 @@ class TStringCollection {
   /// is blocks[k] and holds the next counts[k] strings of the order, each as
   /// a length byte and the bytes; offsets[i] is string i's place in its part.
   void FinishBuild(std::vector<TBytes> blocks, const std::vector<std::size_t>& counts,
-                   std::vector<std::uint32_t> offsets);
+                   TPlaces offsets);
   /// Ends the build from any thread with an error: every wait for it ends
   /// the process with the fatal-error report of the error at `where`.
   void FailBuild(int error, const char* where);
@@ -122,7 +122,7 @@ class TStringCollection {
   // The order; reads after inserts rebuild it (Settle), hence mutable.
   mutable std::vector<TBytes> Blocks;
   mutable std::vector<TPart> Parts;
-  mutable std::vector<std::uint32_t> Offsets;
+  mutable TPlaces Offsets;
   // Inserted since the last read, stored in blocks of their own.
   mutable std::vector<const unsigned char*> Pending;
   mutable TStoredStringPool Inserted;

@@ -169,6 +169,34 @@ TEST(StringCollection, TheRangeBuilderDropsRareRepeatsWhenSorting) {
   EXPECT_EQ(built.Strings, Distinct(oneOften));
 }
 
+// Round buffers keep every string whether a round fits their first size or
+// outgrows it many times, past the first megabyte of a thread's buffer
+// room: two threads, two rounds of 2.4 MB of distinct 150-byte strings.
+TEST(StringCollection, TheRangeBuilderKeepsRoundsLargerThanItsBuffers) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 32000; ++i) {
+    std::string text = std::to_string(i * 7919 % 32000);
+    texts.push_back(text + std::string(150 - text.size(), 'a' + i % 26));
+  }
+  std::vector<std::string> sample(texts.begin(), texts.begin() + 400);
+  for (std::uint64_t roundBytes : {std::uint64_t(4096), std::uint64_t(5'000'000)}) {
+    SCOPED_TRACE(roundBytes);
+    TSortedSetBuilder builder(sample, 4, 2, 4'800'000, roundBytes);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      builder.Add(static_cast<unsigned>(i % 2), texts[i]);
+      bool last = i + 1 == texts.size();
+      if (i % 16000 == 15999 || last)
+        for (std::size_t range = 0; range < builder.Ranges(); ++range)
+          builder.MergeRange(range, last);
+    }
+    for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(1, range);
+    TStringCollection titles;
+    titles.BeginBuild({});
+    builder.Finish(titles);
+    EXPECT_EQ(StringsOf(titles), Distinct(texts));
+  }
+}
+
 // During a build the first entries can be read at once; the rest, and the
 // count, wait until another thread has ended the build.
 TEST(StringCollection, DuringABuildTheFirstEntriesAreReadyAndTheRestIsWaitedFor) {
