@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +13,7 @@
 #include "app/checked_file.h"
 #include "app/launched_program.h"
 #include "app/shown_text.h"
-#include "catalogue/catalogue.h"
 #include "config/settings.h"
-#include "launch/start_game.h"
 #include "runtime/children/child_program.h"
 #include "runtime/files/bytes_at.h"
 #include "runtime/files/line_rules.h"

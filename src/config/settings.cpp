@@ -51,11 +51,11 @@ int OpenSettingsFile(TTextFile& file, std::string& name) {
 
 int OpenSettingsDescriptor(std::string& name) {
   int fd = -1;
-  int error = OpenByConfigName(name, [&fd](const std::string& tried) {
+  OpenByConfigName(name, [&fd](const std::string& tried) {
     fd = OpenForReading(tried.c_str());
     return fd < 0 ? -fd : 0;
   });
-  return error != 0 ? -error : fd;
+  return fd;
 }
 
 bool ReadSettings(TLauncherSettings& settings) {

@@ -49,8 +49,21 @@ void Catch(int signalNumber, void (*handler)(int), bool writes) {
   sigaction(signalNumber, &action, nullptr);
 }
 
+// A game that runs gets the signal first and is waited for a bounded time;
+// one that had to be ended may have left the terminal in modes of its own,
+// and its process group in the foreground, where the end's own terminal
+// calls would stop the launcher. Once it is gone the terminal is taken back
+// as after any game, so that the hand-back of the end finds it whole.
 void OnEnd(int signalNumber) {
-  GiveTerminalBackAtEnd(signalNumber);
+  if (EndWaitedChild(signalNumber) != NoChild) {
+    // Without the foreground every terminal call would stop the launcher:
+    // the terminal is not its own any more, and is left untouched.
+    if (!TTty::TakeForeground()) _exit(128 + signalNumber);
+    // A terminal that refuses raw mode has gone; its original modes are
+    // tried all the same.
+    if (!TTty::Enter()) TTty::RestoreModes();
+  }
+  RunExitHandlers();
   _exit(128 + signalNumber);
 }
 
@@ -71,7 +84,7 @@ void OnStop(int) {
   }
   // While a child has the terminal its modes stay its own; the shell still
   // gets its line below the picture, after the child's last output.
-  TTty::HandBackForStop();
+  TTty::HandBack(THolder::Stopped);
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -101,23 +114,6 @@ void OnWake() {
 }
 
 }  // namespace
-
-// A game that runs gets the signal first and is waited for a bounded time;
-// one that had to be ended may have left the terminal in modes of its own,
-// and its process group in the foreground, where the end's own terminal
-// calls would stop the launcher. Once it is gone the terminal is taken back
-// as after any game, so that the hand-back of the end finds it whole.
-void GiveTerminalBackAtEnd(int signalNumber) {
-  if (EndWaitedChild(signalNumber) != NoChild) {
-    // Without the foreground every terminal call would stop the launcher:
-    // the terminal is not its own any more, and is left untouched.
-    if (!TTty::TakeForeground()) return;
-    // A terminal that refuses raw mode has gone; its original modes are
-    // tried all the same.
-    if (!TTty::Enter()) TTty::RestoreModes();
-  }
-  RunExitHandlers();
-}
 
 void InstallSignalHandlers() {
   if (Pipe[0] >= 0) return;

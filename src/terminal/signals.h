@@ -16,14 +16,6 @@ enum : unsigned {
 /// takes it again; SIGWINCH is reported. Reports wake a poll through
 /// SignalFd(), and so does WakeMainThread.
 void InstallSignalHandlers();
-/// The end's hand-back, for every signal handler that ends the process (it
-/// ends it itself afterwards): a game that runs is passed
-/// `signalNumber` and waited for (EndWaitedChild), the terminal taken back
-/// from what it left, then the exit handlers give it back whole below the
-/// picture. A terminal whose foreground the game kept is left untouched.
-/// Returns at once on a thread whose end is already under way, and never
-/// on any other while another end runs. Async-signal-safe.
-void GiveTerminalBackAtEnd(int signalNumber);
 /// Holds SIGTSTP and SIGCONT back on the calling thread while it lives:
 /// their handlers write to the terminal, never into the middle of a
 /// picture. Async-signal-safe.

@@ -161,15 +161,7 @@ bool TTty::TakeForeground() {
   return ForegroundGroup() == getpgrp() || SetForegroundGroup(getpgrp());
 }
 
-void TTty::HandBack() {
-  HandBackTo(THolder::Nobody);
-}
-
-void TTty::HandBackForStop() {
-  HandBackTo(THolder::Stopped);
-}
-
-void TTty::HandBackTo(THolder next) {
+void TTty::HandBack(THolder next) {
   THolder holder = TerminalHolder::Now();
   if (holder != THolder::Launcher && holder != THolder::Game) return;
   // The picture's modes undone, then ESC [ row ; 1 H CR LF.

@@ -49,10 +49,10 @@ class TTty : public TTerminalIo {
   /// console text written last has put it there already), then Leave. The
   /// picture stays. While a child holds the terminal only the modes stay the
   /// child's.
-  static void HandBack();
-  /// HandBack at a stop: the continue takes the terminal again when the
-  /// launcher held it (TerminalHolder::TakeBackFromStop).
-  static void HandBackForStop();
+  /// `next` is the holder afterwards: Stopped at a stop, so that the
+  /// continue takes the terminal again when the launcher held it
+  /// (TerminalHolder::TakeBackFromStop).
+  static void HandBack(THolder next = THolder::Nobody);
   /// True while the launcher holds the terminal.
   static bool Entered();
   /// True while a child holds the terminal.
@@ -88,7 +88,6 @@ class TTty : public TTerminalIo {
 
  private:
   static bool InputModesBack();
-  static void HandBackTo(THolder next);
 
   int Descriptor;
 };

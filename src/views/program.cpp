@@ -62,8 +62,7 @@ void TProgram::GetEvent(TEvent& event) {
     // Hidden, the cursor still marks the focus for screen readers.
     TPoint cursor = CursorAt();
     TScreenBuffer& screen = Platform.Screen();
-    if (cursor.X < 0 || cursor.Y < 0 || cursor.X >= screen.Width() || cursor.Y >= screen.Height())
-      cursor = {};
+    if (!TRect(0, 0, screen.Width(), screen.Height()).Contains(cursor)) cursor = {};
     screen.SetCursor(cursor, screen.CursorVisible());
     Platform.Flush();
     Platform.WaitForInput();

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 /// A string of up to 255 bytes as stored: a length byte, then the bytes.
@@ -30,12 +29,11 @@ struct TUnsetAllocator : std::allocator<T> {
   struct rebind {
     using other = TUnsetAllocator<U>;
   };
-  template <class U, class... TArgs>
-  void construct(U* at, TArgs&&... args) {
-    if constexpr (sizeof...(TArgs) == 0)
-      ::new (static_cast<void*>(at)) U;
-    else
-      ::new (static_cast<void*>(at)) U(std::forward<TArgs>(args)...);
+  // Only the construction without arguments is this allocator's own: any
+  // other is std::allocator_traits' placement new.
+  template <class U>
+  void construct(U* at) {
+    ::new (static_cast<void*>(at)) U;
   }
 };
 
