@@ -268,11 +268,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   };
   // Each range is merged, and sorted, by the first worker free for it.
   TSharedPieces eachRange(builder->Ranges(), wanted);
-  rounds.Merge = [&](unsigned worker, unsigned count) {
-    // Every Step has ended: whether a worker that runs has a share left
-    // says if this merge is the last.
-    bool last = std::all_of(workers.begin(), workers.begin() + count,
-                            [&](const TWorker& each) { return each.Share >= shares.size(); });
+  rounds.Merge = [&](unsigned worker, unsigned, bool last) {
     eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range, last); });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {

@@ -123,7 +123,7 @@ void RunRounds(unsigned wanted, const TRoundWork& work, const TThreadStarter& st
     for (;;) {
       done[worker] = !work.Step(worker, workers);
       phases->arrive_and_wait();
-      work.Merge(worker, workers);
+      work.Merge(worker, workers, allDone);
       phases->arrive_and_wait();
       if (allDone) break;
     }

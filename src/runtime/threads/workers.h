@@ -41,13 +41,13 @@ void RunWorkers(unsigned wanted, const std::function<void(unsigned workers)>& re
 
 /// Work in rounds on up to `wanted` workers (as RunWorkers): in each round
 /// every worker runs Step, then, once all have, Merge; rounds go on until
-/// every worker's Step has said it has nothing more, and Finish then runs
-/// once on each worker.
+/// every worker's Step has said it has nothing more (Merge is told when its
+/// round is that last one), and Finish then runs once on each worker.
 struct TRoundWork {
   std::function<void(unsigned workers)> Ready = [](unsigned) {};
   /// A worker's own part of a round; false once it has nothing more to do.
   std::function<bool(unsigned worker, unsigned workers)> Step;
-  std::function<void(unsigned worker, unsigned workers)> Merge;
+  std::function<void(unsigned worker, unsigned workers, bool last)> Merge;
   std::function<void(unsigned worker, unsigned workers)> Finish;
 };
 void RunRounds(unsigned wanted, const TRoundWork& work,

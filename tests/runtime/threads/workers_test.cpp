@@ -84,7 +84,7 @@ TEST(Workers, RoundsMergeAfterEveryStepUntilAllAreDone) {
       }
       return steps[worker] < static_cast<int>(worker) + 2;
     };
-    work.Merge = [&](unsigned worker, unsigned) {
+    work.Merge = [&](unsigned worker, unsigned, bool) {
       std::lock_guard<std::mutex> hold(lock);
       seenAtMerge[worker].push_back(stepsTaken.load());
     };
@@ -131,7 +131,7 @@ TEST(Workers, SharedPiecesAreEachHandledOncePerPhase) {
         ++handled[static_cast<std::size_t>(phase) * Pieces + piece];
       });
     };
-    work.Merge = take;
+    work.Merge = [&](unsigned worker, unsigned workers, bool) { take(worker, workers); };
     work.Finish = take;
     RunRounds(4, work, FailingAfter(allowed));
     for (std::size_t i = 0; i < handled.size(); ++i) EXPECT_EQ(handled[i].load(), 1) << i;
