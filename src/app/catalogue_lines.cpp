@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/checked_file.h"
 #include "app/launched_program.h"
 #include "app/shown_text.h"
 #include "catalogue/catalogue.h"

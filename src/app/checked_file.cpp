@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/files/kept_stream.h"
+#include "runtime/files/text_file.h"
 
 namespace {
 
@@ -102,10 +103,4 @@ TCheckedFile ReadChecked(const std::string& name) {
   TCheckedFile file;
   file.Bytes = OpenedBytesAt(OpenKeepingStreams(""));
   return file;
-}
-
-long TBytesAtSource::Read(char* buffer, std::size_t size) {
-  long count = Bytes.ReadAt(Position, buffer, size);
-  if (count > 0) Position += static_cast<std::uint64_t>(count);
-  return count;
 }

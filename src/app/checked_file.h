@@ -5,7 +5,6 @@
 #include <string>
 
 #include "runtime/files/bytes_at.h"
-#include "runtime/files/text_file.h"
 
 /// The bytes of a stream (a pipe, a FIFO, a device) that the setup check
 /// reads before it takes it for one that never ends.
@@ -29,14 +28,3 @@ TCheckedFile ReadChecked(const std::string& name);
 
 /// The same for a file already open, which the result then owns.
 TCheckedFile ReadChecked(int fd);
-
-/// The bytes of a TBytesAt from its start, in order, for a TTextReader.
-class TBytesAtSource : public TByteSource {
- public:
-  explicit TBytesAtSource(TBytesAt& bytes) : Bytes(bytes) {}
-  long Read(char* buffer, std::size_t size) override;
-
- private:
-  TBytesAt& Bytes;
-  std::uint64_t Position = 0;
-};

@@ -18,9 +18,9 @@ long TFdSource::Read(char* buffer, std::size_t size) {
   return ::read(Fd, buffer, size);
 }
 
-long TKeptStreamSource::Read(char* buffer, std::size_t size) {
+long TBytesAtSource::Read(char* buffer, std::size_t size) {
   WatchRead();
-  long count = ReadKeptAt(*Stream, Position, buffer, size);
+  long count = Bytes->ReadAt(Position, buffer, size);
   if (count > 0) Position += static_cast<std::uint64_t>(count);
   return count;
 }
@@ -134,7 +134,8 @@ int TTextFile::Reset() {
     opened.Fd = fd;
   if (opened.Error != 0) return opened.Error;
   if (opened.Stream != nullptr) {
-    Kept.SetStream(opened.Stream);
+    KeptBytes.emplace(*opened.Stream);
+    Kept.SetBytes(*KeptBytes);
     Reader.Attach(&Kept);
     return 0;
   }

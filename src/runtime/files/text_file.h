@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "runtime/files/bytes_at.h"
 #include "runtime/strings/short_string.h"
 
 /// Where a text reader's bytes come from.
@@ -27,19 +29,21 @@ class TFdSource : public TByteSource {
   int Fd = -1;
 };
 
-class TKeptStream;
-
-/// A kept stream from its start (ReadKeptAt).
-class TKeptStreamSource : public TByteSource {
+/// The bytes of a TBytesAt from its start, in order, each read after the
+/// read watch (WatchRead).
+class TBytesAtSource : public TByteSource {
  public:
-  void SetStream(TKeptStream* stream) {
-    Stream = stream;
+  TBytesAtSource() = default;
+  explicit TBytesAtSource(TBytesAt& bytes) : Bytes(&bytes) {}
+  /// Reads `bytes` from its start next.
+  void SetBytes(TBytesAt& bytes) {
+    Bytes = &bytes;
     Position = 0;
   }
   long Read(char* buffer, std::size_t size) override;
 
  private:
-  TKeptStream* Stream = nullptr;
+  TBytesAt* Bytes = nullptr;
   std::uint64_t Position = 0;
 };
 
@@ -111,7 +115,8 @@ class TTextFile {
 
   char Name[MaxFileNameLength + 1] = {};
   TFdSource Source;
-  TKeptStreamSource Kept;
+  std::optional<TKeptStreamBytesAt> KeptBytes;
+  TBytesAtSource Kept;
   TTextReader Reader;
   TStreams Streams;
   bool DescriptorOpen = false;
