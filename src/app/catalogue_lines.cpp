@@ -26,10 +26,8 @@ bool Unpadded(std::string_view launchName) {
 }  // namespace
 
 TCatalogueLines ReadCatalogueLines(TBytesAt& bytes, const TLauncherSettings& settings,
-                                   bool lookUpPrograms) {
+                                   TProgramRunner runner) {
   TCatalogueLines lines;
-  std::string program = TextFileName(settings.ExecProgram.View());
-  TProgramRunner runner = lookUpPrograms ? RunnerOf(program) : TProgramRunner::None;
   const char* variable = std::getenv("PATH");
   std::string path = variable != nullptr ? variable : DefaultPath();
   std::map<std::pair<std::string, std::string>, bool> found;

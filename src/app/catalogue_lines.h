@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/launched_program.h"
 #include "config/settings.h"
 #include "runtime/files/bytes_at.h"
 
@@ -21,8 +22,8 @@ struct TCatalogueLines {
 
 /// Reads every line of a catalogue by the line rules, as a start and the
 /// launches read them. A launch name holding a tab, or a blank before more
-/// of it, is unpadded. With `lookUpPrograms`, when ExecProgram runs its
-/// first argument as a program (RunnerOf), the program of every line with a
-/// title is looked up in this process's PATH, each once; nothing is run.
+/// of it, is unpadded. When ExecProgram is a `runner` (not None), the
+/// program it would run for every line with a title is looked up in this
+/// process's PATH, each once; nothing is run.
 TCatalogueLines ReadCatalogueLines(TBytesAt& bytes, const TLauncherSettings& settings,
-                                   bool lookUpPrograms);
+                                   TProgramRunner runner);

@@ -183,7 +183,7 @@ class TSetupCheck {
     return false;
   }
 
-  void ReportLines(const TCatalogueLines& lines, const std::string& shown) {
+  void ReportLines(const TCatalogueLines& lines, const std::string& shown, TProgramRunner runner) {
     std::string where = shown + ": ";
     if (!lines.Short.empty())
       Problem(where + LineList(lines.Short) + (lines.Short.size() == 1 ? " holds" : " hold") +
@@ -202,7 +202,7 @@ class TSetupCheck {
               "shorten ExecArguments (line 8) or LaunchPrefix (line 2).");
     if (!lines.Unfound.empty()) {
       std::string program = TextFileName(Settings.ExecProgram.View());
-      bool shell = RunnerOf(program) == TProgramRunner::Shell;
+      bool shell = runner == TProgramRunner::Shell;
       Problem(where +
               (lines.Unfound.size() == 1 ? "the program of launch name "
                                          : "the programs of launch names ") +
@@ -237,8 +237,11 @@ class TSetupCheck {
     if (!Readable(file, shown, "so the launcher would never finish reading it", fix))
       return "catalogue not read";
     CheckLineEnds(*file.Bytes, name, shown);
-    TCatalogueLines lines = ReadCatalogueLines(*file.Bytes, Settings, programSound);
-    ReportLines(lines, shown);
+    // The lines' programs are looked up only for an ExecProgram that runs.
+    TProgramRunner runner =
+        programSound ? RunnerOf(TextFileName(Settings.ExecProgram.View())) : TProgramRunner::None;
+    TCatalogueLines lines = ReadCatalogueLines(*file.Bytes, Settings, runner);
+    ReportLines(lines, shown, runner);
     return (name.empty() ? std::string("standard input") : Quoted(name)) + ": " +
            std::to_string(lines.Count) + (lines.Count == 1 ? " line, " : " lines, ") +
            std::to_string(lines.Titles.size()) +
