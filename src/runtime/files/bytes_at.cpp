@@ -43,29 +43,29 @@ std::optional<TFileBytesAt::TIdentity> TFileBytesAt::Named() const {
   return TIdentity{status.st_dev, status.st_ino};
 }
 
-// Reads the file the name names now, if it is another one that can be read
-// by position. Opened without waiting, as a FIFO renamed over the file would
-// make the open wait for a writer; a file that cannot be read stays the old
-// one, as does a stream.
-void TFileBytesAt::FollowName(const std::optional<TIdentity>& named) {
-  if (!named || *named == Version().Identity) return;
+// Reads the file the name names now, if it can be read by position: true
+// when it does. Opened without waiting, as a FIFO renamed over the file
+// would make the open wait for a writer; a file that cannot be read leaves
+// the old one read, as does a stream.
+bool TFileBytesAt::FollowName() {
   int fd = ::open(Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   struct stat status;
   if (::fstat(fd, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode))) {
     ::close(fd);
-    return;
+    return false;
   }
   ::close(Fd);
   Fd = fd;
+  return true;
 }
 
 void TFileBytesAt::NoteVersion() {
   // What the name named before the open, so that a file renamed over it
   // after the open is still a change.
   std::optional<TIdentity> named = Named();
-  FollowName(named);
   Noted = Version();
+  if (named && *named != Noted.Identity && FollowName()) Noted = Version();
   NotedNamed = named;
 }
 

@@ -55,7 +55,7 @@ class TFileBytesAt : public TBytesAt {
   /// What the name names now, symlinks followed; none when it names
   /// nothing (or there is no name).
   std::optional<TIdentity> Named() const;
-  void FollowName(const std::optional<TIdentity>& named);
+  bool FollowName();
 
   const std::string Name;
   int Fd;
