@@ -67,37 +67,45 @@ inline constexpr TMode List[] = {
     {{}, Vt::ResetAttributes, TUndo::ForTheShell},
 };
 
-// The On of every mode in the list's order (Undo ignored), or the Off of
-// the modes undone at `When`, last first.
-template <bool Undoing, TUndo When>
-consteval std::size_t PartSize() {
+// What a sequence made from the list writes at its i-th step.
+using TStep = std::string_view (*)(std::size_t i);
+
+// The bytes of every step of a sequence, in order.
+template <TStep Step>
+consteval std::size_t JoinedSize() {
   std::size_t size = 0;
-  for (const TMode& mode : List)
-    size += !Undoing ? mode.On.size() : mode.Undo == When ? mode.Off.size() : 0;
+  for (std::size_t i = 0; i < std::size(List); ++i) size += Step(i).size();
   return size;
 }
-template <bool Undoing, TUndo When>
-inline constexpr std::array<char, PartSize<Undoing, When>()> PartBytes = [] {
-  std::array<char, PartSize<Undoing, When>()> bytes{};
+template <TStep Step>
+inline constexpr std::array<char, JoinedSize<Step>()> JoinedBytes = [] {
+  std::array<char, JoinedSize<Step>()> bytes{};
   std::size_t at = 0;
-  for (std::size_t i = 0; i < std::size(List); ++i) {
-    const TMode& mode = List[Undoing ? std::size(List) - 1 - i : i];
-    if (Undoing && mode.Undo != When) continue;
-    for (char c : Undoing ? mode.Off : mode.On) bytes[at++] = c;
-  }
+  for (std::size_t i = 0; i < std::size(List); ++i)
+    for (char c : Step(i)) bytes[at++] = c;
   return bytes;
 }();
-template <bool Undoing, TUndo When>
-inline constexpr std::string_view Part{PartBytes<Undoing, When>.data(),
-                                       PartBytes<Undoing, When>.size()};
+template <TStep Step>
+inline constexpr std::string_view Joined{JoinedBytes<Step>.data(), JoinedBytes<Step>.size()};
+
+// The take-over's steps: every mode on, in the list's order.
+constexpr std::string_view OnStep(std::size_t i) {
+  return List[i].On;
+}
+// An undo's steps at `When`: the modes undone then off, last first.
+template <TUndo When>
+constexpr std::string_view OffStep(std::size_t i) {
+  const TMode& mode = List[std::size(List) - 1 - i];
+  return mode.Undo == When ? mode.Off : std::string_view{};
+}
 
 /// What a take-over writes: every mode of the list on.
-inline constexpr std::string_view TakeOver = Part<false, TUndo::Never>;
+inline constexpr std::string_view TakeOver = Joined<OnStep>;
 /// What every hand-over writes first: the pictures' modes undone, so a game
 /// or the shell finds the default colours, G0 and G1 ASCII with G0 shifted
 /// in and a visible cursor.
-inline constexpr std::string_view PictureModesOff = Part<true, TUndo::ForTheShell>;
+inline constexpr std::string_view PictureModesOff = Joined<OffStep<TUndo::ForTheShell>>;
 /// What letting the terminal go writes: the input modes undone.
-inline constexpr std::string_view InputModesOff = Part<true, TUndo::OnLeave>;
+inline constexpr std::string_view InputModesOff = Joined<OffStep<TUndo::OnLeave>>;
 
 }  // namespace TerminalModes
