@@ -58,10 +58,22 @@ int OpenSettingsDescriptor(std::string& name) {
   return fd;
 }
 
+void ReadSettingsFrom(TTextReader& lines, TLauncherSettings& settings) {
+  // Eight steps of one value line (even steps only) and one discarded line:
+  // twelve reads in order, which land on lines 2, 5, 8 and 11.
+  ShortString* values[] = {&settings.LaunchPrefix, &settings.ExecProgram, &settings.ExecArguments,
+                           &settings.CatalogueName};
+  ShortString discarded;
+  for (int step = 1; step <= 8; ++step) {
+    if (step % 2 == 0) lines.ReadLn(*values[step / 2 - 1]);
+    lines.ReadLn(discarded);
+  }
+}
+
 bool ReadSettings(TLauncherSettings& settings) {
   TTextFile file;
   std::string name;
   if (OpenSettingsFile(file, name) != 0) return false;
-  ReadSettingsFrom(file, settings);
+  ReadSettingsFrom(file.Lines(), settings);
   return true;
 }

@@ -26,21 +26,9 @@ int OpenSettingsFile(TTextFile& file, std::string& name);
 /// (OpenForReading): the descriptor, or minus the errno of the failed open.
 int OpenSettingsDescriptor(std::string& name);
 
-/// Reads the values from a config.ini opened at its start (a TTextFile or a
-/// TTextReader): lines 2, 5, 8 and 11, twelve lines read in order; a read
-/// error is fatal.
-template <class TLines>
-void ReadSettingsFrom(TLines& file, TLauncherSettings& settings) {
-  // Eight steps of one value line (even steps only) and one discarded line:
-  // twelve reads in order, which land on lines 2, 5, 8 and 11.
-  ShortString* values[] = {&settings.LaunchPrefix, &settings.ExecProgram, &settings.ExecArguments,
-                           &settings.CatalogueName};
-  ShortString discarded;
-  for (int step = 1; step <= 8; ++step) {
-    if (step % 2 == 0) file.ReadLn(*values[step / 2 - 1]);
-    file.ReadLn(discarded);
-  }
-}
+/// Reads the values from a config.ini opened at its start: lines 2, 5, 8
+/// and 11, twelve lines read in order; a read error is fatal.
+void ReadSettingsFrom(TTextReader& lines, TLauncherSettings& settings);
 
 /// Reads config.ini from the current directory (by its exact name, else by
 /// a case-insensitive match) into settings: lines 2, 5, 8 and 11 are the

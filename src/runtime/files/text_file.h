@@ -109,6 +109,8 @@ class TTextFile {
   int Reset();
   bool Eof() { return Reader.Eof(); }
   void ReadLn(ShortString& line) { Reader.ReadLn(line); }
+  /// The reader of the file's lines, for code that reads any TTextReader.
+  TTextReader& Lines() { return Reader; }
 
  private:
   void Close();
