@@ -60,13 +60,12 @@ constexpr std::size_t DigitsOf(unsigned value) {
 void WriteReport(int number, std::string_view where) {
   static constexpr std::string_view Start = "Runtime error ";
   static constexpr std::string_view At = " at ";
-  // The full stop, and the line end of the standard-error form.
-  static constexpr std::string_view End = ".\n";
   static constexpr std::size_t MaxDigits = 10;
   static_assert(DigitsOf(std::numeric_limits<unsigned>::max()) <= MaxDigits);
   static constexpr std::size_t MaxWhere = 200;
-  // The longest report: the most digits, the longest location, both ends.
-  char line[Start.size() + MaxDigits + At.size() + MaxWhere + End.size()];
+  // The longest report: the most digits, the longest location, the full
+  // stop and the line end of the standard-error form.
+  char line[Start.size() + MaxDigits + At.size() + MaxWhere + 2];
   std::size_t length = Start.copy(line, Start.size());
   char digits[MaxDigits];
   std::size_t count = 0;
