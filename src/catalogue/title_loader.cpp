@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -21,6 +21,7 @@
 #include "runtime/files/line_splitter.h"
 #include "runtime/files/read_watch.h"
 #include "runtime/strings/smallest_strings.h"
+#include "runtime/strings/stored_string.h"
 #include "runtime/strings/sorted_set_builder.h"
 #include "runtime/threads/heap_settings.h"
 #include "runtime/threads/workers.h"
@@ -166,10 +167,14 @@ unsigned ThreadsFor(const TLoadPlan& plan, std::uint64_t size) {
       std::clamp<std::uint64_t>(bySize, 1, std::clamp(plan.Threads, 1u, MaxThreads)));
 }
 
-struct TFirstPass {
+// One thread's part of the first pass, on cache lines of its own: it is
+// written at every title while the other threads write theirs.
+struct alignas(64) TFirstPass {
   explicit TFirstPass(std::size_t page) : Page(page) {}
   TSmallestStrings Page;
-  std::vector<std::string> Sample;
+  // The sampled titles, stored one after the other: a heap block each would
+  // have the threads wait on the heap's lock.
+  std::string Sample;
   std::uint64_t Titles = 0;  // lines with a title, repeats too
   std::uint64_t End = 0;     // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
@@ -183,7 +188,10 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
   auto onTitle = [&](std::string_view title) {
     out.Page.Offer(title);
     ++out.Titles;
-    if (titles++ < SamplesPerBlock) out.Sample.emplace_back(title);
+    if (titles++ < SamplesPerBlock) {
+      out.Sample += static_cast<char>(title.size());
+      out.Sample += title;
+    }
   };
   do titles = 0;
   while (reader.Next(onTitle));
@@ -211,8 +219,7 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
       plan.StartThread);
   for (TFirstPass& part : parts) {
     whole.Page.Absorb(part.Page);
-    whole.Sample.insert(whole.Sample.end(), std::make_move_iterator(part.Sample.begin()),
-                        std::make_move_iterator(part.Sample.end()));
+    whole.Sample += part.Sample;
     whole.Titles += part.Titles;
     whole.End = part.End;
     if (part.Error != 0) whole.Error = part.Error;
@@ -239,11 +246,15 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // their length.
   std::size_t ranges = static_cast<std::size_t>(std::clamp<std::uint64_t>(
       first.Titles / std::max<std::uint64_t>(plan.RangeTitles, 1), 1, 1 << 16));
-  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end, roundBytes);
+  std::vector<std::string_view> sample;
+  for (std::size_t at = 0; at < first.Sample.size(); at += 1 + sample.back().size())
+    sample.push_back(StoredText(reinterpret_cast<const unsigned char*>(first.Sample.data() + at)));
+  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted, end, roundBytes);
   // Only the ranges needed it: its memory goes before the build's peak.
-  first.Sample = std::vector<std::string>();
+  sample = std::vector<std::string_view>();
+  first.Sample = std::string();
 
-  struct TWorker {
+  struct alignas(64) TWorker {
     std::size_t Share = 0;
     std::optional<TShareReader> Reader;
   };
@@ -266,13 +277,17 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     }
     return self.Share < shares.size();
   };
-  // Each range is merged, and sorted, by the first worker free for it.
+  // Each range is merged, and sorted, by the first worker free for it, the
+  // ranges with the most work first.
   TSharedPieces eachRange(builder->Ranges(), wanted);
   rounds.Merge = [&](unsigned worker, unsigned, bool last) {
-    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range, last); });
+    eachRange.Take(worker, [&](std::size_t rank) {
+      builder->MergeRange(builder->RangeByWork(rank), last);
+    });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
-    eachRange.Take(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
+    eachRange.Take(worker,
+                   [&](std::size_t rank) { builder->SortRange(worker, builder->RangeByWork(rank)); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();
