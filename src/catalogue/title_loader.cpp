@@ -111,7 +111,7 @@ class TShareReader {
         Retry(retry),
         To(share.To),
         BlockSize(blockSize),
-        Buffer(new char[blockSize]) {}
+        Buffer(PageAlignedBytes(blockSize)) {}
 
   /// Reads and splits the next block; false once the share is done, its
   /// last line given too.
@@ -125,7 +125,7 @@ class TShareReader {
     long count = 0;
     WatchRead();
     if (Position < To)
-      count = ReadAtOnce(Source, Position, Buffer.get(),
+      count = ReadAtOnce(Source, Position, reinterpret_cast<char*>(Buffer.get()),
                          std::min<std::uint64_t>(BlockSize, To - Position), Retry);
     Finished = count <= 0;
     if (count < 0) {
@@ -133,7 +133,8 @@ class TShareReader {
       return false;
     }
     if (count > 0) {
-      if (Splitter.Feed(Buffer.get(), static_cast<std::size_t>(count), onLine)) {
+      if (Splitter.Feed(reinterpret_cast<char*>(Buffer.get()), static_cast<std::size_t>(count),
+                        onLine)) {
         Position += static_cast<std::uint64_t>(count);
         return true;
       }
@@ -155,7 +156,7 @@ class TShareReader {
   TRetry Retry;
   std::uint64_t To;
   std::size_t BlockSize;
-  std::unique_ptr<char[]> Buffer;
+  TBytes Buffer;
   TLineSplitter Splitter;
   bool Finished = false;
 };

@@ -145,7 +145,7 @@ void TSortedSetBuilder::MergeRange(std::size_t range, bool last) {
   set.Warm(bytes);
   // A string's possible equal is fetched a few strings before it is
   // compared, so that the fetches overlap.
-  constexpr std::size_t Ahead = 8;
+  constexpr std::size_t Ahead = 16;
   struct TInFlight {
     std::string_view Text;
     std::uint64_t Hash;
