@@ -30,8 +30,12 @@ namespace {
 
 constexpr unsigned MaxThreads = 15;
 constexpr std::uint64_t ToTheEnd = std::numeric_limits<std::uint64_t>::max();
-// The first titles of every block make the sample for the ranges.
-constexpr std::size_t SamplesPerBlock = 8;
+// The first titles of every block make the sample for the ranges, which
+// the build sorts on one thread: four a block give a range of 20,000
+// titles of 40 bytes about fifty.
+constexpr std::size_t SamplesPerBlock = 4;
+// The first pass's shares for each of its threads.
+constexpr unsigned SharesPerThread = 4;
 // Readings of a catalogue that keeps changing, in one load.
 constexpr unsigned MaxReadings = 3;
 
@@ -202,22 +206,33 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
 }
 
 // The first pass over shares on several threads; the shares after the first
-// Ctrl-Z do not count.
+// Ctrl-Z do not count. There are a few shares for each thread, each read by
+// the first thread free for it, so that a thread that another job slows
+// leaves the rest of its part to the others.
 TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, TRetry retry) {
   long long size = source.Size();
-  unsigned count = size < 0 ? 1 : ThreadsFor(plan, static_cast<std::uint64_t>(size));
+  std::uint64_t known = static_cast<std::uint64_t>(std::max(size, 0ll));
+  unsigned count = size < 0 ? 1 : ThreadsFor(plan, known);
+  unsigned pieces = count == 1 ? 1
+                               : static_cast<unsigned>(std::clamp<std::uint64_t>(
+                                     known / std::max<std::uint64_t>(plan.MinShare, 1), count,
+                                     std::uint64_t(count) * SharesPerThread));
   TFirstPass whole(page);
-  std::vector<TShare> shares = SplitShares(source, static_cast<std::uint64_t>(std::max(size, 0ll)),
-                                           count, ToTheEnd, retry, whole.Error);
+  std::vector<TShare> shares = SplitShares(source, known, pieces, ToTheEnd, retry, whole.Error);
   if (whole.Error != 0) return whole;
   std::vector<TFirstPass> parts(shares.size(), TFirstPass(page));
+  TSharedPieces eachShare(shares.size(), count);
   RunWorkers(
       count, [](unsigned) {},
-      [&](unsigned worker, unsigned workers) {
-        for (std::size_t i = worker; i < shares.size(); i += workers)
-          ReadFirstPassShare(source, shares[i], plan, retry, parts[i]);
+      [&](unsigned worker, unsigned) {
+        eachShare.Take(worker, [&](std::size_t share) {
+          ReadFirstPassShare(source, shares[share], plan, retry, parts[share]);
+        });
       },
       plan.StartThread);
+  std::size_t sampled = 0;
+  for (const TFirstPass& part : parts) sampled += part.Sample.size();
+  whole.Sample.reserve(sampled);
   for (TFirstPass& part : parts) {
     whole.Page.Absorb(part.Page);
     whole.Sample += part.Sample;
