@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -21,6 +21,7 @@
 #include "runtime/files/line_splitter.h"
 #include "runtime/files/read_watch.h"
 #include "runtime/strings/smallest_strings.h"
+#include "runtime/strings/stored_string.h"
 #include "runtime/strings/sorted_set_builder.h"
 #include "runtime/threads/heap_settings.h"
 #include "runtime/threads/workers.h"
@@ -29,8 +30,12 @@ namespace {
 
 constexpr unsigned MaxThreads = 15;
 constexpr std::uint64_t ToTheEnd = std::numeric_limits<std::uint64_t>::max();
-// The first titles of every block make the sample for the ranges.
-constexpr std::size_t SamplesPerBlock = 8;
+// The first titles of every block make the sample for the ranges, which
+// the build sorts on one thread: four a block give a range of 20,000
+// titles of 40 bytes about fifty.
+constexpr std::size_t SamplesPerBlock = 4;
+// The first pass's shares for each of its threads.
+constexpr unsigned SharesPerThread = 4;
 // Readings of a catalogue that keeps changing, in one load.
 constexpr unsigned MaxReadings = 3;
 
@@ -110,7 +115,7 @@ class TShareReader {
         Retry(retry),
         To(share.To),
         BlockSize(blockSize),
-        Buffer(new char[blockSize]) {}
+        Buffer(PageAlignedBytes(blockSize)) {}
 
   /// Reads and splits the next block; false once the share is done, its
   /// last line given too.
@@ -124,7 +129,7 @@ class TShareReader {
     long count = 0;
     WatchRead();
     if (Position < To)
-      count = ReadAtOnce(Source, Position, Buffer.get(),
+      count = ReadAtOnce(Source, Position, reinterpret_cast<char*>(Buffer.get()),
                          std::min<std::uint64_t>(BlockSize, To - Position), Retry);
     Finished = count <= 0;
     if (count < 0) {
@@ -132,7 +137,8 @@ class TShareReader {
       return false;
     }
     if (count > 0) {
-      if (Splitter.Feed(Buffer.get(), static_cast<std::size_t>(count), onLine)) {
+      if (Splitter.Feed(reinterpret_cast<char*>(Buffer.get()), static_cast<std::size_t>(count),
+                        onLine)) {
         Position += static_cast<std::uint64_t>(count);
         return true;
       }
@@ -154,7 +160,7 @@ class TShareReader {
   TRetry Retry;
   std::uint64_t To;
   std::size_t BlockSize;
-  std::unique_ptr<char[]> Buffer;
+  TBytes Buffer;
   TLineSplitter Splitter;
   bool Finished = false;
 };
@@ -166,10 +172,14 @@ unsigned ThreadsFor(const TLoadPlan& plan, std::uint64_t size) {
       std::clamp<std::uint64_t>(bySize, 1, std::clamp(plan.Threads, 1u, MaxThreads)));
 }
 
-struct TFirstPass {
+// One thread's part of the first pass, on cache lines of its own: it is
+// written at every title while the other threads write theirs.
+struct alignas(64) TFirstPass {
   explicit TFirstPass(std::size_t page) : Page(page) {}
   TSmallestStrings Page;
-  std::vector<std::string> Sample;
+  // The sampled titles, stored one after the other: a heap block each would
+  // have the threads wait on the heap's lock.
+  std::string Sample;
   std::uint64_t Titles = 0;  // lines with a title, repeats too
   std::uint64_t End = 0;     // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
@@ -183,7 +193,10 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
   auto onTitle = [&](std::string_view title) {
     out.Page.Offer(title);
     ++out.Titles;
-    if (titles++ < SamplesPerBlock) out.Sample.emplace_back(title);
+    if (titles++ < SamplesPerBlock) {
+      out.Sample += static_cast<char>(title.size());
+      out.Sample += title;
+    }
   };
   do titles = 0;
   while (reader.Next(onTitle));
@@ -193,26 +206,36 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
 }
 
 // The first pass over shares on several threads; the shares after the first
-// Ctrl-Z do not count.
+// Ctrl-Z do not count. There are a few shares for each thread, each read by
+// the first thread free for it, so that a thread that another job slows
+// leaves the rest of its part to the others.
 TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, TRetry retry) {
   long long size = source.Size();
-  unsigned count = size < 0 ? 1 : ThreadsFor(plan, static_cast<std::uint64_t>(size));
+  std::uint64_t known = static_cast<std::uint64_t>(std::max(size, 0ll));
+  unsigned count = size < 0 ? 1 : ThreadsFor(plan, known);
+  unsigned pieces = count == 1 ? 1
+                               : static_cast<unsigned>(std::clamp<std::uint64_t>(
+                                     known / std::max<std::uint64_t>(plan.MinShare, 1), count,
+                                     std::uint64_t(count) * SharesPerThread));
   TFirstPass whole(page);
-  std::vector<TShare> shares = SplitShares(source, static_cast<std::uint64_t>(std::max(size, 0ll)),
-                                           count, ToTheEnd, retry, whole.Error);
+  std::vector<TShare> shares = SplitShares(source, known, pieces, ToTheEnd, retry, whole.Error);
   if (whole.Error != 0) return whole;
   std::vector<TFirstPass> parts(shares.size(), TFirstPass(page));
+  TSharedPieces eachShare(shares.size(), count);
   RunWorkers(
       count, [](unsigned) {},
-      [&](unsigned worker, unsigned workers) {
-        for (std::size_t i = worker; i < shares.size(); i += workers)
-          ReadFirstPassShare(source, shares[i], plan, retry, parts[i]);
+      [&](unsigned worker, unsigned) {
+        eachShare.Take(worker, [&](std::size_t share) {
+          ReadFirstPassShare(source, shares[share], plan, retry, parts[share]);
+        });
       },
       plan.StartThread);
+  std::size_t sampled = 0;
+  for (const TFirstPass& part : parts) sampled += part.Sample.size();
+  whole.Sample.reserve(sampled);
   for (TFirstPass& part : parts) {
     whole.Page.Absorb(part.Page);
-    whole.Sample.insert(whole.Sample.end(), std::make_move_iterator(part.Sample.begin()),
-                        std::make_move_iterator(part.Sample.end()));
+    whole.Sample += part.Sample;
     whole.Titles += part.Titles;
     whole.End = part.End;
     if (part.Error != 0) whole.Error = part.Error;
@@ -236,14 +259,20 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // the strings of a round are kept until it is merged.
   std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
   // A range's table fits the cache by the number of its titles, whatever
-  // their length.
+  // their length; a range of 20,000 titles, repeats too, and its strings
+  // fit a core's own 512 KiB cache, and fewer ranges mean fewer blocks to
+  // map and fewer round buffers to fill.
   std::size_t ranges = static_cast<std::size_t>(std::clamp<std::uint64_t>(
       first.Titles / std::max<std::uint64_t>(plan.RangeTitles, 1), 1, 1 << 16));
-  auto builder = std::make_unique<TSortedSetBuilder>(first.Sample, ranges, wanted, end, roundBytes);
+  std::vector<std::string_view> sample;
+  for (std::size_t at = 0; at < first.Sample.size(); at += 1 + sample.back().size())
+    sample.push_back(StoredText(reinterpret_cast<const unsigned char*>(first.Sample.data() + at)));
+  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted, end, roundBytes);
   // Only the ranges needed it: its memory goes before the build's peak.
-  first.Sample = std::vector<std::string>();
+  sample = std::vector<std::string_view>();
+  first.Sample = std::string();
 
-  struct TWorker {
+  struct alignas(64) TWorker {
     std::size_t Share = 0;
     std::optional<TShareReader> Reader;
   };
@@ -266,13 +295,17 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
     }
     return self.Share < shares.size();
   };
-  // Each range is merged, and sorted, by the first worker free for it.
+  // Each range is merged, and sorted, by the first worker free for it, the
+  // ranges with the most work first.
   TSharedPieces eachRange(builder->Ranges(), wanted);
   rounds.Merge = [&](unsigned worker, unsigned, bool last) {
-    eachRange.Take(worker, [&](std::size_t range) { builder->MergeRange(range, last); });
+    eachRange.Take(worker, [&](std::size_t rank) {
+      builder->MergeRange(builder->RangeByWork(rank), last);
+    });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
-    eachRange.Take(worker, [&](std::size_t range) { builder->SortRange(worker, range); });
+    eachRange.Take(worker,
+                   [&](std::size_t rank) { builder->SortRange(worker, builder->RangeByWork(rank)); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();

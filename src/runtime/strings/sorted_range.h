@@ -23,7 +23,9 @@
 // repeats cost memory for one round only. Once sorted, the block is the
 // range's part of the whole order as it is: only the places are put in
 // order.
-struct TSortedSetBuilder::TRange {
+// On cache lines of its own, as neighbouring ranges are merged by other
+// threads at the same time.
+struct alignas(64) TSortedSetBuilder::TRange {
   std::vector<std::uint32_t> Slots;  // 0 empty, else place + 1
   std::vector<std::uint8_t> Tags;    // the low byte of the string's hash
   unsigned SlotBits = 0;

@@ -30,18 +30,17 @@ struct TSortedSetBuilder::TSortScratch {
   std::vector<TKeyed> Keyed, Spare;
 };
 
-TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges,
+TSortedSetBuilder::TSortedSetBuilder(std::span<const std::string_view> sample, std::size_t ranges,
                                      unsigned threads, std::uint64_t inputBytes,
                                      std::uint64_t roundBytes) {
   if (!sample.empty()) Prefix = sample.front().substr(0, ShortString::MaxLength);
-  for (const std::string& text : sample)
+  for (std::string_view text : sample)
     Prefix.resize(static_cast<std::size_t>(
         std::mismatch(Prefix.begin(), Prefix.end(), text.begin(), text.end()).first -
         Prefix.begin()));
   std::vector<std::uint64_t> keys;
   keys.reserve(sample.size());
-  for (const std::string& text : sample)
-    keys.push_back(OrderKey(std::string_view(text).substr(Prefix.size())));
+  for (std::string_view text : sample) keys.push_back(OrderKey(text.substr(Prefix.size())));
   std::sort(keys.begin(), keys.end());
   ranges = std::max<std::size_t>(ranges, 1);
   // Equal keys must share a range, so a boundary is only kept when it grows.
@@ -56,14 +55,31 @@ TSortedSetBuilder::TSortedSetBuilder(const std::vector<std::string>& sample, std
     FirstBoundary[top] = static_cast<std::uint32_t>(at);
   }
   RangeSets.resize(Boundaries.size() + 1);
+  // The sampled keys of each range foretell its share of the work. Keys
+  // that many strings share make a range as large as their share, which
+  // no boundary can split: the largest go first, so that no thread is
+  // left with one of them after the others are done.
+  std::vector<std::size_t> sampled(RangeSets.size());
+  for (std::size_t i = 0, range = 0; i < keys.size(); ++i) {
+    while (range < Boundaries.size() && keys[i] >= Boundaries[range]) ++range;
+    ++sampled[range];
+  }
+  ByWork.resize(RangeSets.size());
+  for (std::size_t range = 0; range < ByWork.size(); ++range) ByWork[range] = range;
+  std::stable_sort(ByWork.begin(), ByWork.end(),
+                   [&](std::size_t a, std::size_t b) { return sampled[a] > sampled[b]; });
   // A block a quarter larger than a range's share of the input rarely has
   // to move as it grows; its pages are only taken once written.
   std::uint64_t share = inputBytes / RangeSets.size();
   std::size_t firstCapacity =
       static_cast<std::size_t>(std::clamp<std::uint64_t>(share + share / 4, 4096, 4 << 20));
+  // Each block is had here, on one thread: on the threads of the first
+  // merge, the mappings of all of them would wait on each other.
   for (auto& range : RangeSets) {
     range = std::make_unique<TRange>();
     range->FirstCapacity = firstCapacity;
+    ResizeBytes(range->Text, firstCapacity);
+    range->Capacity = firstCapacity;
   }
   Buffers.resize(std::size_t(threads) * RangeSets.size());
   Rooms = std::make_unique<TThreadRoom[]>(threads);
@@ -129,7 +145,7 @@ void TSortedSetBuilder::MergeRange(std::size_t range, bool last) {
   set.Warm(bytes);
   // A string's possible equal is fetched a few strings before it is
   // compared, so that the fetches overlap.
-  constexpr std::size_t Ahead = 8;
+  constexpr std::size_t Ahead = 16;
   struct TInFlight {
     std::string_view Text;
     std::uint64_t Hash;
@@ -206,7 +222,11 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   }
   set.Distinct = static_cast<std::size_t>(place - start);
   // The room left for growth goes back.
-  if (set.Used != 0) ResizeBytes(set.Text, set.Used);
+  if (set.Used != 0) {
+    ResizeBytes(set.Text, set.Used);
+  } else {
+    set.Text.reset();
+  }
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,13 +32,16 @@ class TSortedSetBuilder {
   /// `inputBytes`, the size of what the strings are taken from, sizes each
   /// range's first block; `roundBytes`, the most of it read by all threads
   /// between two merges, each round buffer's first size.
-  TSortedSetBuilder(const std::vector<std::string>& sample, std::size_t ranges, unsigned threads,
+  TSortedSetBuilder(std::span<const std::string_view> sample, std::size_t ranges, unsigned threads,
                     std::uint64_t inputBytes = 0, std::uint64_t roundBytes = 0);
   ~TSortedSetBuilder();
   TSortedSetBuilder(const TSortedSetBuilder&) = delete;
   TSortedSetBuilder& operator=(const TSortedSetBuilder&) = delete;
 
   std::size_t Ranges() const { return RangeSets.size(); }
+  /// The range that the sample foretells the `rank`-th most work for, 0 the
+  /// most: ranges handed out in this order keep the threads busy alike.
+  std::size_t RangeByWork(std::size_t rank) const { return ByWork[rank]; }
   /// Adds a string of 1 to 255 bytes for thread `thread` (0 to threads - 1),
   /// while no range is being merged.
   void Add(unsigned thread, std::string_view text);
@@ -81,6 +84,7 @@ class TSortedSetBuilder {
   std::unique_ptr<TThreadRoom[]> Rooms;      // by thread
   std::size_t FirstBufferSize = 0;           // a round buffer's, sized for a round
   std::vector<std::unique_ptr<TRange>> RangeSets;
+  std::vector<std::size_t> ByWork;           // the ranges, the most work first
   std::unique_ptr<TSortScratch[]> SortScratch;  // by thread
   // The whole order, as each string's place in its block, and where each
   // range's part of it begins.

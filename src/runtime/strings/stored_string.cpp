@@ -1,5 +1,6 @@
 #include "runtime/strings/stored_string.h"
 
+#include <algorithm>
 #include <new>
 
 void MemoryCannotBeHad() {
@@ -14,6 +15,15 @@ void ResizeBytes(TBytes& bytes, std::size_t size) {
     MemoryCannotBeHad();
   static_cast<void>(bytes.release());
   bytes.reset(static_cast<unsigned char*>(resized));
+}
+
+TBytes PageAlignedBytes(std::size_t size) {
+  constexpr std::size_t Page = 4096;
+  // aligned_alloc wants a size that is a whole number of pages.
+  std::size_t pages = (std::max<std::size_t>(size, 1) + Page - 1) / Page;
+  void* bytes;
+  while ((bytes = std::aligned_alloc(Page, pages * Page)) == nullptr) MemoryCannotBeHad();
+  return TBytes(static_cast<unsigned char*>(bytes));
 }
 
 const unsigned char* TStoredStringPool::Store(std::string_view text) {

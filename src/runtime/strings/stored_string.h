@@ -56,6 +56,12 @@ void MemoryCannotBeHad();
 /// until it can.
 void ResizeBytes(TBytes& bytes, std::size_t size);
 
+/// `size` bytes that begin at a page's start; asks MemoryCannotBeHad until
+/// it can have them. The kernel copies a read into a buffer at a cache
+/// line's start up to twice as fast as into one 16 bytes past it, where
+/// a plain heap block begins.
+TBytes PageAlignedBytes(std::size_t size);
+
 /// Stores strings of up to 255 bytes in blocks that never move, so a stored
 /// string stays valid as long as the pool; only the last block has room left.
 struct TStoredStringPool {

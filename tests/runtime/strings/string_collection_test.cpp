@@ -82,7 +82,7 @@ struct TBuilt {
 TBuilt BuildInRounds(const std::vector<std::string>& sample,
                      const std::vector<std::string>& texts) {
   constexpr unsigned Threads = 3;
-  TSortedSetBuilder builder(sample, 40, Threads);
+  TSortedSetBuilder builder(std::vector<std::string_view>(sample.begin(), sample.end()), 40, Threads);
   std::size_t ranges = builder.Ranges();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
@@ -181,7 +181,8 @@ TEST(StringCollection, TheRangeBuilderKeepsRoundsLargerThanItsBuffers) {
   std::vector<std::string> sample(texts.begin(), texts.begin() + 400);
   for (std::uint64_t roundBytes : {std::uint64_t(4096), std::uint64_t(5'000'000)}) {
     SCOPED_TRACE(roundBytes);
-    TSortedSetBuilder builder(sample, 4, 2, 4'800'000, roundBytes);
+    TSortedSetBuilder builder(std::vector<std::string_view>(sample.begin(), sample.end()), 4, 2,
+                              4'800'000, roundBytes);
     for (std::size_t i = 0; i < texts.size(); ++i) {
       builder.Add(static_cast<unsigned>(i % 2), texts[i]);
       bool last = i + 1 == texts.size();
