@@ -34,8 +34,7 @@ inline std::size_t InputLength(const char* data, std::size_t size) {
 // Lines are short: 16 bytes at a time in a vector register find the end of
 // most in a few steps, where a call of memchr first sets itself up for any
 // length. The bytes after the last 16 go to memchr.
-[[gnu::target("sse2")]] inline const char* FindLineEndByVectors(const char* at,
-                                                                 const char* end) {
+[[gnu::target("sse2")]] inline const char* FindLineEndByVectors(const char* at, const char* end) {
   const __m128i ends = _mm_set1_epi8(LineEndByte);
   for (; end - at >= 16; at += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));

@@ -90,10 +90,8 @@ TEST(StringWords, SimilarStringsSpreadEvenlyOverHomesTagsAndSamples) {
   } fields[] = {{"home", 1024, [](std::uint64_t hash) { return unsigned(hash >> 54); }, 1250},
                 {"tag", 256, [](std::uint64_t hash) { return unsigned(hash & 0xFF); }, 375},
                 {"sample", 16, [](std::uint64_t hash) { return unsigned(hash >> 8 & 15); }, 45},
-                {"home and tag",
-                 256,
-                 [](std::uint64_t hash) { return unsigned(hash >> 60 << 4 | (hash & 15)); },
-                 375}};
+                {"home and tag", 256,
+                 [](std::uint64_t hash) { return unsigned(hash >> 60 << 4 | (hash & 15)); }, 375}};
   for (THash hash : Hashes) {
     for (std::size_t family = 0; family < families.size(); ++family) {
       for (const auto& field : fields) {
@@ -125,9 +123,8 @@ TEST(StringWords, HashesAreTheSameOnEveryByteOrder) {
   const struct {
     std::size_t Size;
     std::uint64_t Hash;
-  } wide[] = {{0, 0x42BC986DC5EEC4D3ull},  {3, 0xF54D0A24ED70ECC0ull},
-              {7, 0xA023023932D06FF6ull},  {12, 0xD76B99199B9F6A05ull},
-              {16, 0x81AE37325FF0AADAull}, {40, 0x8A98DE64A2EE9E79ull},
+  } wide[] = {{0, 0x42BC986DC5EEC4D3ull},  {3, 0xF54D0A24ED70ECC0ull},  {7, 0xA023023932D06FF6ull},
+              {12, 0xD76B99199B9F6A05ull}, {16, 0x81AE37325FF0AADAull}, {40, 0x8A98DE64A2EE9E79ull},
               {59, 0x5E98ED2BA5AE7E6Eull}};
   for (const auto& c : wide)
     EXPECT_EQ(HashBytes(std::string_view(bytes.data(), c.Size)), c.Hash) << c.Size;
