@@ -51,7 +51,8 @@ inline const char* FindLineEnd(const char* at, const char* end) {
   return FindLineEndByVectors(at, end);
 #else
 #if defined(__i386__)
-  // 32-bit x86 has vector registers from the Pentium 4 on.
+  // 32-bit x86 processors have these vector instructions from the Pentium 4
+  // on; older ones search by memchr.
   if (__builtin_cpu_supports("sse2")) return FindLineEndByVectors(at, end);
 #endif
   return static_cast<const char*>(std::memchr(at, LineEndByte, static_cast<std::size_t>(end - at)));

@@ -70,10 +70,10 @@ inline std::uint32_t FoldedProduct32(std::uint32_t a, std::uint32_t b) {
 }
 
 /// A hash of a string for tables in memory, made for machines without a
-/// 128-bit product: the bytes 16 at a time, 4 at a time into two chains of
-/// 32-bit products that the processor runs side by side, then both chains
-/// mixed into the high half and that mixed again into the low half. The
-/// same value on every width and byte order.
+/// 128-bit product: the bytes 16 at a time, 8 of them into each of two
+/// chains of 32-bit products that the processor runs side by side, then
+/// both chains mixed into the high half, and that product mixed again into
+/// the low half. The same value on every width and byte order.
 inline std::uint64_t HashBytesByHalves(std::string_view text) {
   constexpr std::uint32_t Odd0 = 0x78BD642F, Odd1 = 0xE7037ED1, Odd2 = 0xA0B428DB,
                           Odd3 = 0x8EBC6AF1, Odd4 = 0x9C88C6E3, Odd5 = 0xA0761D65;
