@@ -1,8 +1,13 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 // The line rules of text-file input, which every reader of the catalogue
 // and of config.ini follows over blocks of bytes: a CR ends a line, and one
@@ -25,9 +30,33 @@ inline std::size_t InputLength(const char* data, std::size_t size) {
   return stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - data) : size;
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+// Lines are short: 16 bytes at a time in a vector register find the end of
+// most in a few steps, where a call of memchr first sets itself up for any
+// length. The bytes after the last 16 go to memchr.
+[[gnu::target("sse2")]] inline const char* FindLineEndByVectors(const char* at, const char* end) {
+  const __m128i ends = _mm_set1_epi8(LineEndByte);
+  for (; end - at >= 16; at += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if (int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ends)))
+      return at + std::countr_zero(static_cast<unsigned>(found));
+  }
+  return static_cast<const char*>(std::memchr(at, LineEndByte, static_cast<std::size_t>(end - at)));
+}
+#endif
+
 /// The first line end in [at, end), or null.
 inline const char* FindLineEnd(const char* at, const char* end) {
+#if defined(__x86_64__)
+  return FindLineEndByVectors(at, end);
+#else
+#if defined(__i386__)
+  // 32-bit x86 processors have these vector instructions from the Pentium 4
+  // on; older ones search by memchr.
+  if (__builtin_cpu_supports("sse2")) return FindLineEndByVectors(at, end);
+#endif
   return static_cast<const char*>(std::memchr(at, LineEndByte, static_cast<std::size_t>(end - at)));
+#endif
 }
 
 /// Whether the byte right after a line end's CR belongs to that end.

@@ -1,6 +1,7 @@
 #include "runtime/strings/keyed_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "runtime/strings/stored_string.h"
@@ -35,8 +36,11 @@ void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
     if (starts[(from[0].Key >> (8 * byte)) & 0xFF] == count) continue;
     std::uint32_t sum = 0;
     for (unsigned digit = 0; digit < 256; ++digit) sum += std::exchange(starts[digit], sum);
+    // The key's byte read from memory: one load, where a 32-bit machine
+    // shifts a 64-bit key in several instructions.
+    std::size_t at = std::endian::native == std::endian::little ? byte : 7 - byte;
     for (std::size_t i = 0; i < count; ++i)
-      to[starts[(from[i].Key >> (8 * byte)) & 0xFF]++] = from[i];
+      to[starts[reinterpret_cast<const unsigned char*>(&from[i].Key)[at]]++] = from[i];
     std::swap(from, to);
   }
   if (from != keyed.data()) std::copy(from, from + count, keyed.data());

@@ -40,7 +40,11 @@ struct alignas(64) TSortedSetBuilder::TRange {
   std::size_t Shared = 0;  // bytes with which every string begins as the first does
   std::size_t FirstCapacity = 4096;
 
-  std::size_t Home(std::uint64_t hash) const { return hash >> (64 - SlotBits); }
+  // The hash's top bits, from its high half alone: a table has 2^32 slots at
+  // most, and a 32-bit machine shifts that half in one register.
+  std::size_t Home(std::uint64_t hash) const {
+    return std::uint32_t(hash >> 32) >> (32 - SlotBits);
+  }
   static std::uint8_t Tag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash); }
   static bool InSample(std::uint64_t hash) { return ((hash >> 8) & 15) == 0; }
   bool Probed(std::uint64_t hash) const { return ListsAll || InSample(hash); }

@@ -18,6 +18,14 @@ inline std::uint64_t LittleWord(const char* bytes) {
   return word;
 }
 
+/// The 4 bytes at `bytes` as a number whose lowest byte is the first.
+inline std::uint32_t LittleHalfWord(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
+
 /// The first min(size, 8) bytes at `bytes` as a number whose lowest byte is
 /// the first, zeros past them. Reads no byte past `bytes + size`.
 inline std::uint64_t LittleWord(const char* bytes, std::size_t size) {
@@ -25,17 +33,10 @@ inline std::uint64_t LittleWord(const char* bytes, std::size_t size) {
   auto byte = [bytes](std::size_t at) {
     return std::uint64_t(static_cast<unsigned char>(bytes[at])) << (8 * at);
   };
-  if (size >= 4) {
-    // Two 4-byte loads that overlap cover 4 to 7 bytes.
-    std::uint32_t low, high;
-    std::memcpy(&low, bytes, 4);
-    std::memcpy(&high, bytes + size - 4, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-      low = __builtin_bswap32(low);
-      high = __builtin_bswap32(high);
-    }
-    return std::uint64_t(low) | (std::uint64_t(high) << (8 * (size - 4)));
-  }
+  // Two 4-byte loads that overlap cover 4 to 7 bytes.
+  if (size >= 4)
+    return LittleHalfWord(bytes) |
+           (std::uint64_t(LittleHalfWord(bytes + size - 4)) << (8 * (size - 4)));
   if (size == 0) return 0;
   return byte(0) | byte(size / 2) | byte(size - 1);
 }
@@ -61,33 +62,63 @@ inline std::size_t CommonLength(const char* a, const char* b, std::size_t size) 
   return i;
 }
 
-/// The 128-bit product of `a` and `b`, its two halves folded by xor: built
-/// from four 32-bit products, the same answer as a 128-bit multiplication
-/// on machines that have none.
-inline std::uint64_t FoldedProductByHalves(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t aLow = std::uint32_t(a), aHigh = a >> 32, bLow = std::uint32_t(b), bHigh = b >> 32;
-  std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
-  // Below 3 * 2^32: the sum does not overflow, and its top is the carry.
-  std::uint64_t middle = (lowLow >> 32) + std::uint32_t(lowHigh) + std::uint32_t(highLow);
-  std::uint64_t low = (middle << 32) | std::uint32_t(lowLow);
-  std::uint64_t high = aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-  return low ^ high;
+/// The 64-bit product of `a` and `b`, its two halves folded by xor: one
+/// multiplication on machines of every width.
+inline std::uint32_t FoldedProduct32(std::uint32_t a, std::uint32_t b) {
+  std::uint64_t product = std::uint64_t(a) * b;
+  return std::uint32_t(product) ^ std::uint32_t(product >> 32);
 }
 
+/// A hash of a string for tables in memory, made for machines without a
+/// 128-bit product: the bytes 16 at a time, 8 of them into each of two
+/// chains of 32-bit products that the processor runs side by side, then
+/// both chains mixed into the high half, and that product mixed again into
+/// the low half. The same value on every width and byte order.
+inline std::uint64_t HashBytesByHalves(std::string_view text) {
+  constexpr std::uint32_t Odd0 = 0x78BD642F, Odd1 = 0xE7037ED1, Odd2 = 0xA0B428DB,
+                          Odd3 = 0x8EBC6AF1, Odd4 = 0x9C88C6E3, Odd5 = 0xA0761D65;
+  const char* bytes = text.data();
+  std::size_t size = text.size();
+  std::uint32_t one = Odd0 ^ std::uint32_t(size), other = Odd1;
+  // 16 bytes, as four numbers in their order.
+  auto mix = [&one, &other](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    one = FoldedProduct32(a ^ Odd2, d ^ one);
+    other = FoldedProduct32(b ^ Odd3, c ^ other);
+  };
+  auto half = [bytes](std::size_t at) { return LittleHalfWord(bytes + at); };
+  if (size > 16) {
+    for (std::size_t i = 0; i + 16 < size; i += 16)
+      mix(half(i), half(i + 4), half(i + 8), half(i + 12));
+    mix(half(size - 16), half(size - 12), half(size - 8), half(size - 4));
+  } else if (size > 8) {
+    // Loads that overlap, which the size tells apart.
+    mix(half(0), half(4), half(size - 8), half(size - 4));
+  } else if (size >= 4) {
+    mix(half(0), half(size - 4), 0, 0);
+  } else if (size > 0) {
+    auto byte = [bytes](std::size_t at) {
+      return std::uint32_t(static_cast<unsigned char>(bytes[at]));
+    };
+    mix(byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16, 0, 0, 0);
+  } else {
+    mix(0, 0, 0, 0);
+  }
+  std::uint64_t product = std::uint64_t(one ^ Odd4) * (other ^ Odd5);
+  std::uint32_t low = std::uint32_t(product), high = std::uint32_t(product >> 32);
+  return (std::uint64_t(low ^ high) << 32) | FoldedProduct32(low ^ Odd1, high ^ Odd2);
+}
+
+#if defined(__SIZEOF_INT128__)
 /// The 128-bit product of `a` and `b`, its two halves folded by xor.
 inline std::uint64_t FoldedProduct(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
   __extension__ using TWide = unsigned __int128;
   TWide product = TWide(a) * b;
   return std::uint64_t(product) ^ std::uint64_t(product >> 64);
-#else
-  return FoldedProductByHalves(a, b);
-#endif
 }
 
 /// A hash of a string for tables in memory: the bytes 16 at a time, each
 /// pair of words folded by one wide multiplication. The same value on every
-/// width and byte order.
+/// byte order; machines without a 128-bit product hash by halves.
 inline std::uint64_t HashBytes(std::string_view text) {
   constexpr std::uint64_t Odd0 = 0xA0761D6478BD642Full, Odd1 = 0xE7037ED1A0B428DBull,
                           Odd2 = 0x8EBC6AF09C88C6E3ull;
@@ -116,3 +147,8 @@ inline std::uint64_t HashBytes(std::string_view text) {
   }
   return FoldedProduct(Odd1 ^ size, FoldedProduct(first ^ Odd1, last ^ state));
 }
+#else
+inline std::uint64_t HashBytes(std::string_view text) {
+  return HashBytesByHalves(text);
+}
+#endif

@@ -6,6 +6,7 @@
 
 #include "line_cases.h"
 #include "runtime/files/device_errors.h"
+#include "runtime/files/line_rules.h"
 #include "runtime/files/line_splitter.h"
 #include "runtime/files/text_file.h"
 #include "temp_dir.h"
@@ -71,6 +72,30 @@ TEST(LineSplitter, SameLinesAsTheReaderInAnyBlockSize) {
           break;
       splitter.Finish(keep);
       EXPECT_EQ(lines, test.Lines) << test.Name << ", blocks of " << block;
+    }
+  }
+}
+
+// The line end search reads 16 bytes at a time where it can: the first of
+// two CRs at every pair of places, and none, in spans of every length and
+// start, against a byte-by-byte answer.
+TEST(LineRules, FindLineEndGivesTheFirstCarriageReturnAtEveryPlace) {
+  std::string bytes(56, 'x');
+  for (std::size_t size = 0; size <= 40; ++size) {
+    for (std::size_t start = 0; start < 16; ++start) {
+      const char* at = bytes.data() + start;
+      EXPECT_EQ(FindLineEnd(at, at + size), nullptr) << size << " from " << start;
+      for (std::size_t first = 0; first < size; ++first) {
+        for (std::size_t second : {first, first + 1, first + 9, size - 1}) {
+          if (second < first || second >= size) continue;
+          std::string span(size, 'x');
+          span[first] = span[second] = LineEndByte;
+          bytes.replace(start, size, span);
+          EXPECT_EQ(FindLineEnd(at, at + size), at + first)
+              << size << " from " << start << ", CRs at " << first << " and " << second;
+          bytes.replace(start, size, std::string(size, 'x'));
+        }
+      }
     }
   }
 }
