@@ -21,8 +21,8 @@
 #include "runtime/files/line_splitter.h"
 #include "runtime/files/read_watch.h"
 #include "runtime/strings/smallest_strings.h"
-#include "runtime/strings/stored_string.h"
 #include "runtime/strings/sorted_set_builder.h"
+#include "runtime/strings/stored_string.h"
 #include "runtime/threads/heap_settings.h"
 #include "runtime/threads/workers.h"
 
@@ -299,13 +299,12 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // ranges with the most work first.
   TSharedPieces eachRange(builder->Ranges(), wanted);
   rounds.Merge = [&](unsigned worker, unsigned, bool last) {
-    eachRange.Take(worker, [&](std::size_t rank) {
-      builder->MergeRange(builder->RangeByWork(rank), last);
-    });
+    eachRange.Take(
+        worker, [&](std::size_t rank) { builder->MergeRange(builder->RangeByWork(rank), last); });
   };
   rounds.Finish = [&](unsigned worker, unsigned) {
-    eachRange.Take(worker,
-                   [&](std::size_t rank) { builder->SortRange(worker, builder->RangeByWork(rank)); });
+    eachRange.Take(
+        worker, [&](std::size_t rank) { builder->SortRange(worker, builder->RangeByWork(rank)); });
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();

@@ -84,7 +84,7 @@ class TSortedSetBuilder {
   std::unique_ptr<TThreadRoom[]> Rooms;      // by thread
   std::size_t FirstBufferSize = 0;           // a round buffer's, sized for a round
   std::vector<std::unique_ptr<TRange>> RangeSets;
-  std::vector<std::size_t> ByWork;           // the ranges, the most work first
+  std::vector<std::size_t> ByWork;              // the ranges, the most work first
   std::unique_ptr<TSortScratch[]> SortScratch;  // by thread
   // The whole order, as each string's place in its block, and where each
   // range's part of it begins.

@@ -82,7 +82,8 @@ struct TBuilt {
 TBuilt BuildInRounds(const std::vector<std::string>& sample,
                      const std::vector<std::string>& texts) {
   constexpr unsigned Threads = 3;
-  TSortedSetBuilder builder(std::vector<std::string_view>(sample.begin(), sample.end()), 40, Threads);
+  TSortedSetBuilder builder(std::vector<std::string_view>(sample.begin(), sample.end()), 40,
+                            Threads);
   std::size_t ranges = builder.Ranges();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
