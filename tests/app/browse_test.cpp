@@ -120,7 +120,8 @@ TEST_F(TBrowse, EnterRunsEveryLineOfTheTitleAndComesBackOnTheFirstTitle) {
 
   // The echo lines stand in brown on black where the list did not paint
   // over them: the first on the menu bar row, the others under the window.
-  std::string echo = std::string(RECORDER_PATH) + "-x  /y G:ZETA       ";
+  // A checkout deep enough makes the first one wrap past the row's 80 cells.
+  std::string echo = (std::string(RECORDER_PATH) + "-x  /y G:ZETA       ").substr(0, 80);
   EXPECT_EQ(Pty->RowText(0).substr(0, echo.size()), echo) << Pty->ScreenText();
   EXPECT_EQ(Attr(0, 0), 0x06);
   EXPECT_EQ(Attr(static_cast<int>(echo.size()) - 1, 0), 0x06);
