@@ -162,21 +162,20 @@ class TSetupCheck {
 
   // True when ExecProgram is an executable regular file.
   bool CheckProgram() {
-    // The path the launch runs: its first 79 bytes, up to a NUL.
-    std::string path = TextFileName(Settings.ExecProgram.View());
-    std::string shown = "ExecProgram (line 5 of config.ini) " + Quoted(path);
+    Program = TextFileName(Settings.ExecProgram.View());
+    std::string shown = "ExecProgram (line 5 of config.ini) " + Quoted(Program);
     struct stat status {};
-    if (path.empty()) {
+    if (Program.empty()) {
       Problem(
           "ExecProgram (line 5 of config.ini) is empty; put the path of the program that "
           "starts the games there.");
-    } else if (::stat(path.c_str(), &status) != 0) {
+    } else if (::stat(Program.c_str(), &status) != 0) {
       Problem(shown + ": " + std::strerror(errno) + "; give the program's path (absolute, or " +
               "relative to " + CurrentDirectory() + "): there is no PATH search.");
     } else if (!S_ISREG(status.st_mode)) {
       Problem(shown + " is not a regular file; give the path of the program itself.");
-    } else if (::access(path.c_str(), X_OK) != 0) {
-      Problem(shown + " is not executable; make it so with chmod +x " + ShellWord(path) + ".");
+    } else if (::access(Program.c_str(), X_OK) != 0) {
+      Problem(shown + " is not executable; make it so with chmod +x " + ShellWord(Program) + ".");
     } else {
       return true;
     }
@@ -201,13 +200,12 @@ class TSetupCheck {
               " bytes, which the program gets cut; " +
               "shorten ExecArguments (line 8) or LaunchPrefix (line 2).");
     if (!lines.Unfound.empty()) {
-      std::string program = TextFileName(Settings.ExecProgram.View());
       bool shell = runner == TProgramRunner::Shell;
       Problem(where +
               (lines.Unfound.size() == 1 ? "the program of launch name "
                                          : "the programs of launch names ") +
               ShortList(lines.Unfound, [](const std::string& name) { return Quoted(name); }) +
-              (lines.Unfound.size() == 1 ? " is" : " are") + " not found where " + Quoted(program) +
+              (lines.Unfound.size() == 1 ? " is" : " are") + " not found where " + Quoted(Program) +
               (shell ? " looks up the first word of its command" : " looks up its program") +
               " (a name with a slash as it is, else in PATH); install the games, or correct "
               "LaunchPrefix (line 2) or ExecArguments (line 8).");
@@ -238,8 +236,7 @@ class TSetupCheck {
       return "catalogue not read";
     CheckLineEnds(*file.Bytes, name, shown);
     // The lines' programs are looked up only for an ExecProgram that runs.
-    TProgramRunner runner =
-        programSound ? RunnerOf(TextFileName(Settings.ExecProgram.View())) : TProgramRunner::None;
+    TProgramRunner runner = programSound ? RunnerOf(Program) : TProgramRunner::None;
     TCatalogueLines lines = ReadCatalogueLines(*file.Bytes, Settings, runner);
     ReportLines(lines, shown, runner);
     return (name.empty() ? std::string("standard input") : Quoted(name)) + ": " +
@@ -251,6 +248,8 @@ class TSetupCheck {
   std::ostream& Out;
   bool StandardInputIsTerminal;
   TLauncherSettings Settings;
+  // The path the launch runs: ExecProgram's first 79 bytes, up to a NUL.
+  std::string Program;
   int Problems = 0;
 };
 
