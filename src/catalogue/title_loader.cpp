@@ -259,9 +259,8 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   // the strings of a round are kept until it is merged.
   std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
   // A range's table fits the cache by the number of its titles, whatever
-  // their length; a range of 20,000 titles, repeats too, and its strings
-  // fit a core's own 512 KiB cache, and fewer ranges mean fewer blocks to
-  // map and fewer round buffers to fill.
+  // their length: that of 20,000 titles fits a core's own cache, and fewer
+  // ranges mean fewer blocks to map and fewer round buffers to fill.
   std::size_t ranges = static_cast<std::size_t>(std::clamp<std::uint64_t>(
       first.Titles / std::max<std::uint64_t>(plan.RangeTitles, 1), 1, 1 << 16));
   std::vector<std::string_view> sample;
