@@ -26,24 +26,24 @@ long TBytesAtSource::Read(char* buffer, std::size_t size) {
 }
 
 int OpenForReading(const char* name) {
-  // A FIFO's open waits for a writer: on a watched thread it returns at
-  // once, and the wait for the writer's first bytes or its end is watched
-  // like a read.
-  struct stat named;
-  bool watchedFifo = ReadsWatched() && ::stat(name, &named) == 0 && S_ISFIFO(named.st_mode);
+  // A FIFO's open waits for a writer: on a watched thread the open returns
+  // at once, whatever the name names by then, and the wait for a FIFO
+  // writer's first bytes or its end is watched like a read.
+  bool watched = ReadsWatched();
   int fd;
-  while ((fd = ::open(name, O_RDONLY | O_CLOEXEC | (watchedFifo ? O_NONBLOCK : 0))) < 0) {
+  while ((fd = ::open(name, O_RDONLY | O_CLOEXEC | (watched ? O_NONBLOCK : 0))) < 0) {
     int error = errno;
     if (!RetryAfterError(error)) return -error;
   }
-  if (watchedFifo) {
-    WatchUntilReadable(fd);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  }
   struct stat status;
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  bool known = ::fstat(fd, &status) == 0;
+  if (known && S_ISDIR(status.st_mode)) {
     ::close(fd);
     return -EISDIR;
+  }
+  if (watched) {
+    if (known && S_ISFIFO(status.st_mode)) WatchUntilReadable(fd);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   return fd;
 }
