@@ -348,6 +348,9 @@ class TTitleLoad {
     for (;; first.reset()) {
       ++Readings;
       if (!first) {
+        // As for the first reading: the end of an earlier one may have set
+        // the heap back.
+        SetHeapForLoads();
         Source->NoteVersion();
         first = FirstPass(*Source, Plan, Page, retry);
         if (first->Error != 0) return Titles.FailBuild(first->Error, Where);
@@ -407,6 +410,7 @@ void LoadCatalogueTitles(std::unique_ptr<TBytesAt> source, const TLoadPlan& plan
   }
   if (!first.Page.Overflowed()) {
     for (std::size_t i = 0; i < first.Page.Count(); ++i) titles.Insert(first.Page.At(i));
+    GiveBackLoadHeap();
     return;
   }
   titles.BeginBuild(PageEntries(first.Page));

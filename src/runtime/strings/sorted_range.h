@@ -51,8 +51,14 @@ struct alignas(64) TSortedSetBuilder::TRange {
   // A table is filled to three quarters at most.
   static bool Holds(std::size_t slots, std::size_t strings) { return strings * 4 <= slots * 3; }
 
-  // Frees the table, once no string is looked up any more.
+  // Frees the table, once no string is looked up any more. Its pages go
+  // first, which other threads' page faults need not wait for: unmapping
+  // a table on a mapping of its own then holds them only briefly, and a
+  // table from a heap does not stay resident until the heap's free pages
+  // go back.
   void DropTable() {
+    ReleasePages(Slots.data(), Slots.size() * sizeof Slots[0]);
+    ReleasePages(Tags.data(), Tags.size());
     Slots = std::vector<std::uint32_t>();
     Tags = std::vector<std::uint8_t>();
   }

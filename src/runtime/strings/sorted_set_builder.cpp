@@ -7,16 +7,13 @@
 #include <span>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "runtime/strings/keyed_sort.h"
 #include "runtime/strings/short_string.h"
 #include "runtime/strings/smallest_strings.h"
 #include "runtime/strings/sorted_range.h"
 #include "runtime/strings/stored_string.h"
 #include "runtime/strings/string_words.h"
+#include "runtime/threads/heap_settings.h"
 
 namespace {
 
@@ -125,10 +122,10 @@ void TSortedSetBuilder::GrowBuffer(unsigned thread, TBuffer& buffer, std::size_t
   std::size_t capacity = std::max(FirstBufferSize, 2 * (buffer.Size + needed));
   if (room.Left < capacity) {
     std::size_t first = room.Blocks.empty() ? FirstBufferSize * Ranges() : 0;
-    room.Blocks.emplace_back();
     room.Left = std::max({RoomBlockSize, capacity, first});
-    ResizeBytes(room.Blocks.back(), room.Left);
-    room.Free = room.Blocks.back().get();
+    room.Blocks.push_back({nullptr, room.Left});
+    ResizeBytes(room.Blocks.back().Bytes, room.Left);
+    room.Free = room.Blocks.back().Bytes.get();
   }
   if (buffer.Size != 0) std::memcpy(room.Free, buffer.Bytes, buffer.Size);
   buffer.Bytes = room.Free;
@@ -174,11 +171,17 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   TRange& set = *RangeSets[range];
   // The tables and round buffers are no longer needed after the last
   // merge, and go before the order takes their room: the last merge has
-  // freed the tables, and each thread frees its buffers' room here, in
-  // parallel with the others. The whole order is sized once, on the first
-  // range sorted, as every range's count is final; its places are left
-  // unset, so that the threads that fill them take its pages in parallel.
-  Rooms[thread] = TThreadRoom();
+  // freed the tables, and each thread gives its buffers' pages back here,
+  // in parallel with the others; their blocks go in Finish, on one thread,
+  // as unmapping a block holds every thread's page faults. The whole order
+  // is sized once, on the first range sorted, as every range's count is
+  // final; its places are left unset, so that the threads that fill them
+  // take its pages in parallel.
+  if (TThreadRoom& room = Rooms[thread]; room.Free != nullptr) {
+    for (TThreadRoom::TBlock& block : room.Blocks) ReleasePages(block.Bytes.get(), block.Size);
+    room.Free = nullptr;
+    room.Left = 0;
+  }
   std::call_once(OrderSized, [this] {
     Buffers = std::vector<TBuffer>();
     for (auto& each : RangeSets) each->DropTable();
@@ -255,10 +258,8 @@ void TSortedSetBuilder::Finish(TStringCollection& collection) {
   Boundaries = std::vector<std::uint64_t>();
   FirstBoundary = std::vector<std::uint32_t>();
   RangeStarts = std::vector<std::size_t>();
-#if defined(__GLIBC__)
-  // The round buffers and tables are freed: give their pages back, or the
+  // The round buffers and tables are freed: their pages go back, or the
   // process would keep its peak size.
-  malloc_trim(0);
-#endif
+  GiveBackLoadHeap();
   collection.FinishBuild(std::move(blocks), counts, std::move(Order));
 }

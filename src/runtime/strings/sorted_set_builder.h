@@ -67,8 +67,12 @@ class TSortedSetBuilder {
   // Where one thread's round buffers are cut from, a large block at a
   // time: the threads never wait on each other's heap for them.
   struct alignas(64) TThreadRoom {
-    std::vector<TBytes> Blocks;
-    unsigned char* Free = nullptr;
+    struct TBlock {
+      TBytes Bytes;
+      std::size_t Size = 0;
+    };
+    std::vector<TBlock> Blocks;
+    unsigned char* Free = nullptr;  // null before the first block and once its pages are gone
     std::size_t Left = 0;
   };
   struct TRange;

@@ -1,6 +1,10 @@
 #include "runtime/strings/stored_string.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 void MemoryCannotBeHad() {
@@ -24,6 +28,18 @@ TBytes PageAlignedBytes(std::size_t size) {
   void* bytes;
   while ((bytes = std::aligned_alloc(Page, pages * Page)) == nullptr) MemoryCannotBeHad();
   return TBytes(static_cast<unsigned char*>(bytes));
+}
+
+void ReleasePages(void* bytes, std::size_t size) {
+#if defined(MADV_DONTNEED)
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
+  std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
+  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+  static_cast<void>(bytes);
+  static_cast<void>(size);
+#endif
 }
 
 const unsigned char* TStoredStringPool::Store(std::string_view text) {

@@ -62,6 +62,12 @@ void ResizeBytes(TBytes& bytes, std::size_t size);
 /// a plain heap block begins.
 TBytes PageAlignedBytes(std::size_t size);
 
+/// Gives the whole pages within the `size` bytes at `bytes` back to the
+/// system, their contents lost: for memory read no more, whose block is
+/// freed later or at once. Unlike unmapping a block of its own, this holds
+/// no other thread's page faults back while the pages go.
+void ReleasePages(void* bytes, std::size_t size);
+
 /// Stores strings of up to 255 bytes in blocks that never move, so a stored
 /// string stays valid as long as the pool; only the last block has room left.
 struct TStoredStringPool {

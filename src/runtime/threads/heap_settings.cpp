@@ -13,9 +13,17 @@ void SetHeapForLoads() {
   // leave no holes in a heap when they move or go.
   mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   // A heap of its own for each worker thread would keep its top pages
-  // after the load; the workers share one instead, and a heap gives back
-  // all it can whenever it shrinks.
+  // after the load; the workers share one instead.
   mallopt(M_ARENA_MAX, 2);
+  // Every growth of a heap holds the process's mappings, and so every
+  // other thread's page faults: a heap grows a step ahead of its need.
+  mallopt(M_TOP_PAD, 256 * 1024);
+#endif
+}
+
+void GiveBackLoadHeap() {
+#if defined(__GLIBC__)
   mallopt(M_TOP_PAD, 0);
+  malloc_trim(0);
 #endif
 }
