@@ -32,10 +32,12 @@ TBytes PageAlignedBytes(std::size_t size) {
 
 void ReleasePages(void* bytes, std::size_t size) {
 #if defined(MADV_DONTNEED)
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
-  std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
-  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  // The bytes before the first page start, and the whole pages after it.
+  std::size_t before = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+  if (size <= before) return;
+  std::size_t pages = (size - before) / page * page;
+  if (pages != 0) madvise(static_cast<unsigned char*>(bytes) + before, pages, MADV_DONTNEED);
 #else
   static_cast<void>(bytes);
   static_cast<void>(size);
