@@ -12,7 +12,8 @@ namespace {
 // their neighbours (a heap block's header, the next block) keeps every byte.
 TEST(ReleasePages, GivesBackOnlyTheWholePagesInsideTheBytes) {
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  void* mapped = mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(mapped, MAP_FAILED);
   auto* bytes = static_cast<unsigned char*>(mapped);
   for (std::size_t i = 0; i < 4 * page; ++i) bytes[i] = 0xAB;
