@@ -30,10 +30,16 @@ inline std::size_t InputLength(const char* data, std::size_t size) {
   return stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - data) : size;
 }
 
+/// The first line end in [at, end), or null, by the C library's search.
+inline const char* FindLineEndByLibrary(const char* at, const char* end) {
+  return static_cast<const char*>(std::memchr(at, LineEndByte, static_cast<std::size_t>(end - at)));
+}
+
 #if defined(__i386__) || defined(__x86_64__)
 // Lines are short: 16 bytes at a time in a vector register find the end of
 // most in a few steps, where a call of memchr first sets itself up for any
-// length. The bytes after the last 16 go to memchr.
+// length. The bytes after the last 16 go to memchr. Only a caller with the
+// same target attribute has it inlined: a loop over many lines wants one.
 [[gnu::target("sse2")]] inline const char* FindLineEndByVectors(const char* at, const char* end) {
   const __m128i ends = _mm_set1_epi8(LineEndByte);
   for (; end - at >= 16; at += 16) {
@@ -41,22 +47,28 @@ inline std::size_t InputLength(const char* data, std::size_t size) {
     if (int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ends)))
       return at + std::countr_zero(static_cast<unsigned>(found));
   }
-  return static_cast<const char*>(std::memchr(at, LineEndByte, static_cast<std::size_t>(end - at)));
+  return FindLineEndByLibrary(at, end);
 }
 #endif
 
+/// Whether FindLineEndByVectors runs here: on x86-64 always; 32-bit x86
+/// processors have its instructions from the Pentium 4 on.
+inline bool HasLineEndVectors() {
+#if defined(__x86_64__)
+  return true;
+#elif defined(__i386__)
+  return __builtin_cpu_supports("sse2");
+#else
+  return false;
+#endif
+}
+
 /// The first line end in [at, end), or null.
 inline const char* FindLineEnd(const char* at, const char* end) {
-#if defined(__x86_64__)
-  return FindLineEndByVectors(at, end);
-#else
-#if defined(__i386__)
-  // 32-bit x86 processors have these vector instructions from the Pentium 4
-  // on; older ones search by memchr.
-  if (__builtin_cpu_supports("sse2")) return FindLineEndByVectors(at, end);
+#if defined(__i386__) || defined(__x86_64__)
+  if (HasLineEndVectors()) return FindLineEndByVectors(at, end);
 #endif
-  return static_cast<const char*>(std::memchr(at, LineEndByte, static_cast<std::size_t>(end - at)));
-#endif
+  return FindLineEndByLibrary(at, end);
 }
 
 /// Whether the byte right after a line end's CR belongs to that end.

@@ -23,6 +23,19 @@ class TLineSplitter {
   std::size_t StopOffset() const { return Stop; }
 
  private:
+  // The block split by Find for each line end; inlined into each caller, so
+  // that Find is too.
+  template <const char* (*Find)(const char*, const char*), class TOnLine>
+  [[gnu::always_inline]] inline bool Split(const char* data, std::size_t size, TOnLine& line);
+#if defined(__i386__) || defined(__x86_64__)
+  // The vector search, chosen once a block: only a caller built for its
+  // instructions has it inlined.
+  template <class TOnLine>
+  [[gnu::target("sse2")]] bool SplitByVectors(const char* data, std::size_t size, TOnLine& line) {
+    return Split<FindLineEndByVectors>(data, size, line);
+  }
+#endif
+
   char Carry[MaxLineLength];
   std::size_t CarryLength = 0;
   bool InLine = false;  // bytes of a line without its end yet
@@ -33,6 +46,14 @@ class TLineSplitter {
 
 template <class TOnLine>
 bool TLineSplitter::Feed(const char* data, std::size_t size, TOnLine&& line) {
+#if defined(__i386__) || defined(__x86_64__)
+  if (HasLineEndVectors()) return SplitByVectors(data, size, line);
+#endif
+  return Split<FindLineEndByLibrary>(data, size, line);
+}
+
+template <const char* (*Find)(const char*, const char*), class TOnLine>
+bool TLineSplitter::Split(const char* data, std::size_t size, TOnLine& line) {
   if (Stopped) return false;
   if (std::size_t counted = InputLength(data, size); counted != size) {
     Stop = size = counted;
@@ -45,7 +66,7 @@ bool TLineSplitter::Feed(const char* data, std::size_t size, TOnLine&& line) {
     if (JoinsLineEnd(*at)) ++at;
   }
   while (at != end) {
-    const char* cr = FindLineEnd(at, end);
+    const char* cr = Find(at, end);
     const char* stop = cr != nullptr ? cr : end;
     if (!InLine && cr != nullptr) {
       // The whole line lies in this block: no copy.

@@ -18,6 +18,33 @@ bool LessFrom(std::string_view a, std::string_view b, std::size_t from) {
   }
 }
 
+// One pass of the radix sort: each string to the next place of its key's
+// byte `at` in memory. The key's byte is read from memory: one load, where
+// a 32-bit machine shifts a 64-bit key in several instructions.
+[[gnu::always_inline]] inline void Scatter(const TKeyed* from, TKeyed* to, std::size_t count,
+                                           std::uint32_t* starts, std::size_t at) {
+  for (std::size_t i = 0; i < count; ++i)
+    to[starts[reinterpret_cast<const unsigned char*>(&from[i].Key)[at]]++] = from[i];
+}
+
+#if defined(__i386__)
+// 32-bit x86 moves a string's 16 bytes in four pieces, where a vector
+// register, which its processors have from the Pentium 4 on, moves them in
+// one; the choice is made once a pass.
+[[gnu::target("sse2")]] void ScatterByVectors(const TKeyed* from, TKeyed* to, std::size_t count,
+                                              std::uint32_t* starts, std::size_t at) {
+  Scatter(from, to, count, starts, at);
+}
+#endif
+
+void ScatterPass(const TKeyed* from, TKeyed* to, std::size_t count, std::uint32_t* starts,
+                 std::size_t at) {
+#if defined(__i386__)
+  if (__builtin_cpu_supports("sse2")) return ScatterByVectors(from, to, count, starts, at);
+#endif
+  Scatter(from, to, count, starts, at);
+}
+
 // Puts strings in the order of their keys: a radix sort, a byte at a time
 // from the lowest, each pass one stream over a range that fits the cache;
 // bytes that all keys share take no pass. `scratch` holds as many.
@@ -36,11 +63,8 @@ void SortByKey(std::span<TKeyed> keyed, TKeyed* scratch) {
     if (starts[(from[0].Key >> (8 * byte)) & 0xFF] == count) continue;
     std::uint32_t sum = 0;
     for (unsigned digit = 0; digit < 256; ++digit) sum += std::exchange(starts[digit], sum);
-    // The key's byte read from memory: one load, where a 32-bit machine
-    // shifts a 64-bit key in several instructions.
     std::size_t at = std::endian::native == std::endian::little ? byte : 7 - byte;
-    for (std::size_t i = 0; i < count; ++i)
-      to[starts[reinterpret_cast<const unsigned char*>(&from[i].Key)[at]]++] = from[i];
+    ScatterPass(from, to, count, starts, at);
     std::swap(from, to);
   }
   if (from != keyed.data()) std::copy(from, from + count, keyed.data());

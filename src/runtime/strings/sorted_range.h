@@ -179,7 +179,9 @@ struct alignas(64) TSortedSetBuilder::TRange {
     if (16 * repeats >= double(Used) / 64) sweep(Text.get(), Used);
   }
 
-  void Insert(std::string_view text, std::uint64_t hash) {
+  // Inlined into the merge's loop, where a call would pass the string and
+  // its hash on the stack on 32-bit x86.
+  [[gnu::always_inline]] void Insert(std::string_view text, std::uint64_t hash) {
     ++Offered;
     if (!Probed(hash)) return Store(text);
     if (!Holds(Slots.size(), Listed + 1)) Grow();

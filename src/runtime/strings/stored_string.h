@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/strings/string_words.h"
+
 /// A string of up to 255 bytes as stored: a length byte, then the bytes.
 inline std::string_view StoredText(const unsigned char* stored) {
   return {reinterpret_cast<const char*>(stored + 1), stored[0]};
@@ -17,7 +19,7 @@ inline std::string_view StoredText(const unsigned char* stored) {
 /// the bytes written.
 inline std::size_t WriteStored(unsigned char* at, std::string_view text) {
   at[0] = static_cast<unsigned char>(text.size());
-  std::memcpy(at + 1, text.data(), text.size());
+  CopyShort(reinterpret_cast<char*>(at + 1), text.data(), text.size());
   return 1 + text.size();
 }
 

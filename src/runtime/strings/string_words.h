@@ -41,6 +41,31 @@ inline std::uint64_t LittleWord(const char* bytes, std::size_t size) {
   return byte(0) | byte(size / 2) | byte(size - 1);
 }
 
+/// Copies `size` bytes of a string. Up to 64 go 8 at a time, the last 8
+/// over those before them: a few moves, where the library's copy of a
+/// variable size first sets itself up for any; a longer string goes to it,
+/// which then pays. Reads and writes no byte outside the `size` at each end;
+/// the two must not overlap.
+inline void CopyShort(char* to, const char* from, std::size_t size) {
+  auto move = [to, from](std::size_t at, auto word) {
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+  };
+  if (size > 64) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    for (std::size_t i = 0; i + 8 < size; i += 8) move(i, std::uint64_t());
+    move(size - 8, std::uint64_t());
+  } else if (size >= 4) {
+    move(0, std::uint32_t());
+    move(size - 4, std::uint32_t());
+  } else if (size != 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
 /// Whether two strings of the same size hold the same bytes.
 inline bool SameBytes(const char* a, const char* b, std::size_t size) {
   if (size < 8) return LittleWord(a, size) == LittleWord(b, size);

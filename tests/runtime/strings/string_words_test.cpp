@@ -34,6 +34,9 @@ TEST(StringWords, WordLoadsAgreeWithByteByByteAnswersAtEverySizeAndStart) {
       EXPECT_EQ(OrderKey(std::string_view(bytes, size)), __builtin_bswap64(little));
 
       std::string copy(bytes, size);
+      std::string guarded(size + 16, '-');
+      CopyShort(guarded.data() + 8, bytes, size);
+      EXPECT_EQ(guarded, "--------" + copy + "--------");
       EXPECT_TRUE(SameBytes(bytes, copy.data(), size));
       for (THash hash : Hashes) EXPECT_EQ(hash(std::string_view(bytes, size)), hash(copy));
       EXPECT_EQ(CommonLength(bytes, copy.data(), size), size);
