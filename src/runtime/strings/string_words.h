@@ -41,17 +41,19 @@ inline std::uint64_t LittleWord(const char* bytes, std::size_t size) {
   return byte(0) | byte(size / 2) | byte(size - 1);
 }
 
-/// Copies `size` bytes of a string. Up to 64 go 8 at a time, the last 8
-/// over those before them: a few moves, where the library's copy of a
-/// variable size first sets itself up for any; a longer string goes to it,
-/// which then pays. Reads and writes no byte outside the `size` at each end;
-/// the two must not overlap.
+/// Copies `size` bytes of a string. On a 32-bit machine up to 64 go 8 at a
+/// time, the last 8 over those before them: a few moves, where the
+/// library's copy of a variable size first sets itself up for any; a longer
+/// string goes to it, which then pays. On a 64-bit one the library's copy
+/// moves a short string in a few wide loads of its own, sooner still.
+/// Reads and writes no byte outside the `size` at each end; the two must
+/// not overlap.
 inline void CopyShort(char* to, const char* from, std::size_t size) {
   auto move = [to, from](std::size_t at, auto word) {
     std::memcpy(&word, from + at, sizeof word);
     std::memcpy(to + at, &word, sizeof word);
   };
-  if (size > 64) {
+  if (sizeof(void*) >= 8 || size > 64) {
     std::memcpy(to, from, size);
   } else if (size >= 8) {
     for (std::size_t i = 0; i + 8 < size; i += 8) move(i, std::uint64_t());
