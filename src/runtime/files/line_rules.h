@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "runtime/strings/has_sse2.h"
+
 // The line rules of text-file input, which every reader of the catalogue
 // and of config.ini follows over blocks of bytes: a CR ends a line, and one
 // LF right after it belongs to that line end, also when the CR ends one
@@ -51,22 +53,10 @@ inline const char* FindLineEndByLibrary(const char* at, const char* end) {
 }
 #endif
 
-/// Whether FindLineEndByVectors runs here: on x86-64 always; 32-bit x86
-/// processors have its instructions from the Pentium 4 on.
-inline bool HasLineEndVectors() {
-#if defined(__x86_64__)
-  return true;
-#elif defined(__i386__)
-  return __builtin_cpu_supports("sse2");
-#else
-  return false;
-#endif
-}
-
 /// The first line end in [at, end), or null.
 inline const char* FindLineEnd(const char* at, const char* end) {
 #if defined(__i386__) || defined(__x86_64__)
-  if (HasLineEndVectors()) return FindLineEndByVectors(at, end);
+  if (HasSse2()) return FindLineEndByVectors(at, end);
 #endif
   return FindLineEndByLibrary(at, end);
 }

@@ -47,7 +47,7 @@ class TLineSplitter {
 template <class TOnLine>
 bool TLineSplitter::Feed(const char* data, std::size_t size, TOnLine&& line) {
 #if defined(__i386__) || defined(__x86_64__)
-  if (HasLineEndVectors()) return SplitByVectors(data, size, line);
+  if (HasSse2()) return SplitByVectors(data, size, line);
 #endif
   return Split<FindLineEndByLibrary>(data, size, line);
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <utility>
 
+#include "runtime/strings/has_sse2.h"
 #include "runtime/strings/stored_string.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool LessFrom(std::string_view a, std::string_view b, std::size_t from) {
 void ScatterPass(const TKeyed* from, TKeyed* to, std::size_t count, std::uint32_t* starts,
                  std::size_t at) {
 #if defined(__i386__)
-  if (__builtin_cpu_supports("sse2")) return ScatterByVectors(from, to, count, starts, at);
+  if (HasSse2()) return ScatterByVectors(from, to, count, starts, at);
 #endif
   Scatter(from, to, count, starts, at);
 }

@@ -21,18 +21,27 @@ void ResizeBytes(TBytes& bytes, std::size_t size) {
   bytes.reset(static_cast<unsigned char*>(resized));
 }
 
+namespace {
+
+std::size_t PageSize() {
+  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+}  // namespace
+
 TBytes PageAlignedBytes(std::size_t size) {
-  constexpr std::size_t Page = 4096;
+  std::size_t page = PageSize();
   // aligned_alloc wants a size that is a whole number of pages.
-  std::size_t pages = (std::max<std::size_t>(size, 1) + Page - 1) / Page;
+  std::size_t pages = (std::max<std::size_t>(size, 1) + page - 1) / page;
   void* bytes;
-  while ((bytes = std::aligned_alloc(Page, pages * Page)) == nullptr) MemoryCannotBeHad();
+  while ((bytes = std::aligned_alloc(page, pages * page)) == nullptr) MemoryCannotBeHad();
   return TBytes(static_cast<unsigned char*>(bytes));
 }
 
 void ReleasePages(void* bytes, std::size_t size) {
 #if defined(MADV_DONTNEED)
-  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::size_t page = PageSize();
   // The bytes before the first page start, and the whole pages after it.
   std::size_t before = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
   if (size <= before) return;
