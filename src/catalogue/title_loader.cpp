@@ -180,7 +180,8 @@ struct alignas(64) TFirstPass {
   // The sampled titles, stored one after the other: a heap block each would
   // have the threads wait on the heap's lock.
   std::string Sample;
-  std::uint64_t Titles = 0;  // lines with a title, repeats too
+  std::uint64_t Titles = 0;       // lines with a title, repeats too
+  std::uint64_t StoredBytes = 0;  // those titles stored, a length byte each
   std::uint64_t End = 0;     // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
   bool CtrlZ = false;
@@ -193,6 +194,7 @@ void ReadFirstPassShare(TBytesAt& source, TShare share, const TLoadPlan& plan, T
   auto onTitle = [&](std::string_view title) {
     out.Page.Offer(title);
     ++out.Titles;
+    out.StoredBytes += 1 + title.size();
     if (titles++ < SamplesPerBlock) {
       out.Sample += static_cast<char>(title.size());
       out.Sample += title;
@@ -237,6 +239,7 @@ TFirstPass FirstPass(TBytesAt& source, const TLoadPlan& plan, std::size_t page, 
     whole.Page.Absorb(part.Page);
     whole.Sample += part.Sample;
     whole.Titles += part.Titles;
+    whole.StoredBytes += part.StoredBytes;
     whole.End = part.End;
     if (part.Error != 0) whole.Error = part.Error;
     if (part.Error != 0 || part.CtrlZ) break;
@@ -255,9 +258,18 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   int splitError = 0;
   std::vector<TShare> shares = SplitShares(source, end, wanted, end, retry, splitError);
   firstError.Report(splitError);
-  // Few rounds, as each brings every range back into the cache; no fewer, as
-  // the strings of a round are kept until it is merged.
-  std::uint64_t roundBytes = std::max(plan.RoundBytes, end / std::max(plan.Rounds, 1u));
+  // Few rounds, as each brings every range back into the cache and waits
+  // twice for the slowest thread; no fewer, as the strings of a round are
+  // kept until it is merged. From four threads to eight the rounds fall to
+  // half: a machine of many cores spends the memory of rounds twice the
+  // size for a load about a tenth sooner, while a small board of four
+  // keeps its memory.
+  unsigned merges = std::max(plan.Rounds * 4 / std::clamp(wanted, 4u, 8u), 1u);
+  std::uint64_t roundBytes = std::max(plan.RoundBytes, end / merges);
+  // What a round's titles take stored, without their launch names and line
+  // ends, sizes the round buffers.
+  auto roundStored = static_cast<std::uint64_t>(double(roundBytes) * double(first.StoredBytes) /
+                                                double(std::max<std::uint64_t>(end, 1)));
   // A range's table fits the cache by the number of its titles, whatever
   // their length: that of 20,000 titles fits a core's own cache, and fewer
   // ranges mean fewer blocks to map and fewer round buffers to fill.
@@ -266,7 +278,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   std::vector<std::string_view> sample;
   for (std::size_t at = 0; at < first.Sample.size(); at += 1 + sample.back().size())
     sample.push_back(StoredText(reinterpret_cast<const unsigned char*>(first.Sample.data() + at)));
-  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted, end, roundBytes);
+  auto builder = std::make_unique<TSortedSetBuilder>(sample, ranges, wanted, end, roundStored);
   // Only the ranges needed it: its memory goes before the build's peak.
   sample = std::vector<std::string_view>();
   first.Sample = std::string();
@@ -280,6 +292,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   TRoundWork rounds;
   rounds.Step = [&](unsigned worker, unsigned count) {
     TWorker& self = workers[worker];
+    builder->StartRound(worker);
     auto add = [&](std::string_view title) { builder->Add(worker, title); };
     std::uint64_t budget = roundBytes / count + 1;
     while (self.Share < shares.size() && budget > 0) {
@@ -304,6 +317,7 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   rounds.Finish = [&](unsigned worker, unsigned) {
     eachRange.Take(
         worker, [&](std::size_t rank) { builder->SortRange(worker, builder->RangeByWork(rank)); });
+    builder->SortsDone(worker);
   };
   RunRounds(wanted, rounds, plan.StartThread);
   error = firstError.Get();

@@ -15,7 +15,7 @@ struct TLoadPlan {
   std::size_t BlockSize = 64 * 1024;   // bytes per read
   std::uint64_t MinShare = 1 << 20;    // no thread reads less of the file
   std::uint64_t RoundBytes = 1 << 20;  // at least this much is read between two merges
-  unsigned Rounds = 24;                // and at most this many merges are made
+  unsigned Rounds = 24;                // and at most this many merges on four threads, half on eight
   std::uint64_t RangeTitles = 20000;   // titles per key range
   TThreadStarter StartThread = StartQuietThread;
 };

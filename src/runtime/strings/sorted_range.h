@@ -39,6 +39,7 @@ struct alignas(64) TSortedSetBuilder::TRange {
   std::size_t Used = 0, Capacity = 0;
   std::size_t Shared = 0;  // bytes with which every string begins as the first does
   std::size_t FirstCapacity = 4096;
+  std::size_t BufferSize = 0;  // a round buffer's first size, for each thread
 
   // The hash's top bits, from its high half alone: a table has 2^32 slots at
   // most, and a 32-bit machine shifts that half in one register.

@@ -52,14 +52,19 @@ TSortedSetBuilder::TSortedSetBuilder(std::span<const std::string_view> sample, s
     FirstBoundary[top] = static_cast<std::uint32_t>(at);
   }
   RangeSets.resize(Boundaries.size() + 1);
-  // The sampled keys of each range foretell its share of the work. Keys
-  // that many strings share make a range as large as their share, which
-  // no boundary can split: the largest go first, so that no thread is
-  // left with one of them after the others are done.
-  std::vector<std::size_t> sampled(RangeSets.size());
-  for (std::size_t i = 0, range = 0; i < keys.size(); ++i) {
-    while (range < Boundaries.size() && keys[i] >= Boundaries[range]) ++range;
+  // The sampled strings of each range foretell its share of the work, and
+  // of the bytes stored. Keys that many strings share make a range as
+  // large as their share, which no boundary can split: the largest go
+  // first, so that no thread is left with one of them after the others are
+  // done.
+  std::vector<std::size_t> sampled(RangeSets.size()), sampledBytes(RangeSets.size());
+  std::size_t allSampledBytes = 0;
+  for (std::string_view text : sample) {
+    std::string_view stored = text.substr(0, ShortString::MaxLength);
+    std::size_t range = RangeOf(stored);
     ++sampled[range];
+    sampledBytes[range] += 1 + stored.size();
+    allSampledBytes += 1 + stored.size();
   }
   ByWork.resize(RangeSets.size());
   for (std::size_t range = 0; range < ByWork.size(); ++range) ByWork[range] = range;
@@ -70,21 +75,28 @@ TSortedSetBuilder::TSortedSetBuilder(std::span<const std::string_view> sample, s
   std::uint64_t share = inputBytes / RangeSets.size();
   std::size_t firstCapacity =
       static_cast<std::size_t>(std::clamp<std::uint64_t>(share + share / 4, 4096, 4 << 20));
+  // A round buffer holds its thread's share of its range's share of a
+  // round, and a quarter more for what the sample cannot foretell.
+  std::uint64_t threadShare = roundBytes / std::max(threads, 1u);
   // Each block is had here, on one thread: on the threads of the first
   // merge, the mappings of all of them would wait on each other.
-  for (auto& range : RangeSets) {
+  for (std::size_t at = 0; at < RangeSets.size(); ++at) {
+    auto& range = RangeSets[at];
     range = std::make_unique<TRange>();
     range->FirstCapacity = firstCapacity;
     ResizeBytes(range->Text, firstCapacity);
     range->Capacity = firstCapacity;
+    std::uint64_t bufferShare =
+        allSampledBytes == 0
+            ? threadShare / RangeSets.size()
+            : static_cast<std::uint64_t>(double(threadShare) * double(sampledBytes[at]) /
+                                         double(allSampledBytes));
+    range->BufferSize = static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(bufferShare + bufferShare / 4, MinBufferSize, 1 << 20));
+    FirstBuffersSize += range->BufferSize;
   }
   Buffers.resize(std::size_t(threads) * RangeSets.size());
   Rooms = std::make_unique<TThreadRoom[]>(threads);
-  // A buffer's share of a round, and a quarter more for ranges of
-  // different sizes: a string takes no more bytes stored than its line.
-  std::uint64_t bufferShare = roundBytes / std::max<std::size_t>(Buffers.size(), 1);
-  FirstBufferSize = static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(bufferShare + bufferShare / 4, MinBufferSize, 1 << 20));
   SortScratch = std::make_unique<TSortScratch[]>(threads);
 }
 
@@ -108,23 +120,51 @@ std::size_t TSortedSetBuilder::RangeOf(std::string_view text) const {
 }
 
 void TSortedSetBuilder::Add(unsigned thread, std::string_view text) {
-  TBuffer& buffer = Buffers[thread * RangeSets.size() + RangeOf(text)];
-  if (buffer.Size + 1 + text.size() > buffer.Capacity) GrowBuffer(thread, buffer, 1 + text.size());
+  std::size_t range = RangeOf(text);
+  TBuffer& buffer = Buffers[thread * RangeSets.size() + range];
+  if (buffer.Size + 1 + text.size() > buffer.Capacity)
+    GrowBuffer(thread, range, buffer, 1 + text.size());
   buffer.Size += WriteStored(buffer.Bytes + buffer.Size, text);
 }
 
-// Moves a buffer to a piece of its thread's room, of its first size or
-// twice the size it needs. The piece it leaves is not used again: buffers
-// sized for a round rarely grow. A thread's first block holds the first
-// pieces of all its buffers.
-void TSortedSetBuilder::GrowBuffer(unsigned thread, TBuffer& buffer, std::size_t needed) {
+void TSortedSetBuilder::StartRound(unsigned thread) {
   TThreadRoom& room = Rooms[thread];
-  std::size_t capacity = std::max(FirstBufferSize, 2 * (buffer.Size + needed));
+  if (room.Blocks.empty()) return;
+  room.InUse = 0;
+  room.Free = room.Blocks[0].Bytes.get();
+  room.Left = room.Blocks[0].Size;
+  for (std::size_t range = 0; range < RangeSets.size(); ++range) {
+    TBuffer& buffer = Buffers[thread * RangeSets.size() + range];
+    std::size_t capacity = buffer.Held + buffer.Held / 4;
+    buffer = TBuffer();
+    if (capacity != 0) PlaceBuffer(room, buffer, std::max(capacity, MinBufferSize));
+  }
+}
+
+// Moves a buffer to a piece of its thread's room, of its first size or
+// twice the size it needs. The piece it leaves is not used again in the
+// round: buffers sized for a round rarely grow. A thread's first block
+// holds the first pieces of all its buffers.
+void TSortedSetBuilder::GrowBuffer(unsigned thread, std::size_t range, TBuffer& buffer,
+                                   std::size_t needed) {
+  std::size_t capacity = std::max(RangeSets[range]->BufferSize, 2 * (buffer.Size + needed));
+  PlaceBuffer(Rooms[thread], buffer, capacity);
+}
+
+// Moves a buffer to the next piece of its room, of `capacity` bytes: in
+// the block in use, the next block or a new one.
+void TSortedSetBuilder::PlaceBuffer(TThreadRoom& room, TBuffer& buffer, std::size_t capacity) {
+  while (room.Left < capacity && room.InUse + 1 < room.Blocks.size()) {
+    TThreadRoom::TBlock& next = room.Blocks[++room.InUse];
+    room.Free = next.Bytes.get();
+    room.Left = next.Size;
+  }
   if (room.Left < capacity) {
-    std::size_t first = room.Blocks.empty() ? FirstBufferSize * Ranges() : 0;
+    std::size_t first = room.Blocks.empty() ? FirstBuffersSize : 0;
     room.Left = std::max({RoomBlockSize, capacity, first});
     room.Blocks.push_back({nullptr, room.Left});
     ResizeBytes(room.Blocks.back().Bytes, room.Left);
+    room.InUse = room.Blocks.size() - 1;
     room.Free = room.Blocks.back().Bytes.get();
   }
   if (buffer.Size != 0) std::memcpy(room.Free, buffer.Bytes, buffer.Size);
@@ -163,7 +203,10 @@ void TSortedSetBuilder::MergeRange(std::size_t range, bool last) {
   }
   for (; done != started; ++done) set.Insert(ring[done % Ahead].Text, ring[done % Ahead].Hash);
   set.CheckSample();
-  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) Buffers[at].Size = 0;
+  for (std::size_t at = range; at < Buffers.size(); at += RangeSets.size()) {
+    Buffers[at].Held = Buffers[at].Size;
+    Buffers[at].Size = 0;
+  }
   if (last) set.DropTable();
 }
 
@@ -230,6 +273,11 @@ void TSortedSetBuilder::SortRange(unsigned thread, std::size_t range) {
   } else {
     set.Text.reset();
   }
+}
+
+void TSortedSetBuilder::SortsDone(unsigned thread) {
+  for (std::vector<TKeyed>* keyed : {&SortScratch[thread].Keyed, &SortScratch[thread].Spare})
+    ReleasePages(keyed->data(), keyed->capacity() * sizeof(TKeyed));
 }
 
 void TSortedSetBuilder::Finish(TStringCollection& collection) {

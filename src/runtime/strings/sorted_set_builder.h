@@ -30,8 +30,9 @@
 class TSortedSetBuilder {
  public:
   /// `inputBytes`, the size of what the strings are taken from, sizes each
-  /// range's first block; `roundBytes`, the most of it read by all threads
-  /// between two merges, each round buffer's first size.
+  /// range's first block; `roundBytes`, what the strings added by all
+  /// threads between two merges take stored, the round buffers, each by its
+  /// range's share of the sample.
   TSortedSetBuilder(std::span<const std::string_view> sample, std::size_t ranges, unsigned threads,
                     std::uint64_t inputBytes = 0, std::uint64_t roundBytes = 0);
   ~TSortedSetBuilder();
@@ -42,6 +43,10 @@ class TSortedSetBuilder {
   /// The range that the sample foretells the `rank`-th most work for, 0 the
   /// most: ranges handed out in this order keep the threads busy alike.
   std::size_t RangeByWork(std::size_t rank) const { return ByWork[rank]; }
+  /// Lays out thread `thread`'s round buffers anew before it adds a round's
+  /// strings, each the size its last round took and a quarter more, in the
+  /// room the rounds before took.
+  void StartRound(unsigned thread);
   /// Adds a string of 1 to 255 bytes for thread `thread` (0 to threads - 1),
   /// while no range is being merged.
   void Add(unsigned thread, std::string_view text);
@@ -53,6 +58,10 @@ class TSortedSetBuilder {
   /// Sorts one range after its last merge and drops its repeats, for thread
   /// `thread`.
   void SortRange(unsigned thread, std::size_t range);
+  /// Gives back the pages of what thread `thread` sorted in, once it sorts
+  /// no more ranges: in parallel with the other threads' sorts, which then
+  /// need not wait while Finish frees them on one thread.
+  void SortsDone(unsigned thread);
   /// Frees the round buffers and tables, and hands the whole order and the
   /// strings' storage to the collection, ending its build.
   void Finish(TStringCollection& collection);
@@ -63,6 +72,7 @@ class TSortedSetBuilder {
     unsigned char* Bytes = nullptr;
     std::size_t Size = 0;
     std::size_t Capacity = 0;
+    std::size_t Held = 0;  // its size at its last merge
   };
   // Where one thread's round buffers are cut from, a large block at a
   // time: the threads never wait on each other's heap for them.
@@ -72,6 +82,7 @@ class TSortedSetBuilder {
       std::size_t Size = 0;
     };
     std::vector<TBlock> Blocks;
+    std::size_t InUse = 0;          // the block Free is in
     unsigned char* Free = nullptr;  // null before the first block and once its pages are gone
     std::size_t Left = 0;
   };
@@ -79,14 +90,15 @@ class TSortedSetBuilder {
   struct TSortScratch;
 
   std::size_t RangeOf(std::string_view text) const;
-  void GrowBuffer(unsigned thread, TBuffer& buffer, std::size_t needed);
+  void GrowBuffer(unsigned thread, std::size_t range, TBuffer& buffer, std::size_t needed);
+  void PlaceBuffer(TThreadRoom& room, TBuffer& buffer, std::size_t capacity);
 
   std::string Prefix;                        // what every sampled string begins with
   std::vector<std::uint64_t> Boundaries;     // a range's first key
   std::vector<std::uint32_t> FirstBoundary;  // by a key's top 16 bits
   std::vector<TBuffer> Buffers;              // thread * Ranges() + range
   std::unique_ptr<TThreadRoom[]> Rooms;      // by thread
-  std::size_t FirstBufferSize = 0;           // a round buffer's, sized for a round
+  std::size_t FirstBuffersSize = 0;          // a thread's round buffers' first sizes
   std::vector<std::unique_ptr<TRange>> RangeSets;
   std::vector<std::size_t> ByWork;              // the ranges, the most work first
   std::unique_ptr<TSortScratch[]> SortScratch;  // by thread

@@ -86,11 +86,14 @@ TBuilt BuildInRounds(const std::vector<std::string>& sample,
                             Threads);
   std::size_t ranges = builder.Ranges();
   for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i % 7000 == 0)
+      for (unsigned thread = 0; thread < Threads; ++thread) builder.StartRound(thread);
     builder.Add(static_cast<unsigned>(i % Threads), texts[i]);
     if (i % 7000 == 6999 || i + 1 == texts.size())
       for (std::size_t range = 0; range < ranges; ++range) builder.MergeRange(range);
   }
   for (std::size_t range = 0; range < ranges; ++range) builder.SortRange(0, range);
+  builder.SortsDone(0);
   TStringCollection titles;
   titles.BeginBuild({});
   builder.Finish(titles);
@@ -171,8 +174,10 @@ TEST(StringCollection, TheRangeBuilderDropsRareRepeatsWhenSorting) {
 }
 
 // Round buffers keep every string whether a round fits their first size or
-// outgrows it many times, past the first megabyte of a thread's buffer
-// room: two threads, two rounds of 2.4 MB of distinct 150-byte strings.
+// the size of the round before, or outgrows it many times, past the first
+// megabyte of a thread's buffer room: two threads, rounds of 0.6, 3, 0.6
+// and 0.6 MB of distinct 150-byte strings, the third added by one thread
+// alone, so that the other's buffers start the fourth with no size.
 TEST(StringCollection, TheRangeBuilderKeepsRoundsLargerThanItsBuffers) {
   std::vector<std::string> texts;
   for (int i = 0; i < 32000; ++i) {
@@ -184,12 +189,14 @@ TEST(StringCollection, TheRangeBuilderKeepsRoundsLargerThanItsBuffers) {
     SCOPED_TRACE(roundBytes);
     TSortedSetBuilder builder(std::vector<std::string_view>(sample.begin(), sample.end()), 4, 2,
                               4'800'000, roundBytes);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      builder.Add(static_cast<unsigned>(i % 2), texts[i]);
-      bool last = i + 1 == texts.size();
-      if (i % 16000 == 15999 || last)
-        for (std::size_t range = 0; range < builder.Ranges(); ++range)
-          builder.MergeRange(range, last);
+    const std::size_t roundEnds[] = {4000, 24000, 28000, 32000};
+    std::size_t i = 0;
+    for (std::size_t round = 0; round < std::size(roundEnds); ++round) {
+      for (unsigned thread : {0u, 1u}) builder.StartRound(thread);
+      for (; i < roundEnds[round]; ++i)
+        builder.Add(round == 2 ? 0 : static_cast<unsigned>(i % 2), texts[i]);
+      for (std::size_t range = 0; range < builder.Ranges(); ++range)
+        builder.MergeRange(range, round + 1 == std::size(roundEnds));
     }
     for (std::size_t range = 0; range < builder.Ranges(); ++range) builder.SortRange(1, range);
     TStringCollection titles;
