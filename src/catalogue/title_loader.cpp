@@ -182,7 +182,7 @@ struct alignas(64) TFirstPass {
   std::string Sample;
   std::uint64_t Titles = 0;       // lines with a title, repeats too
   std::uint64_t StoredBytes = 0;  // those titles stored, a length byte each
-  std::uint64_t End = 0;     // where the input ends: its physical end or a Ctrl-Z
+  std::uint64_t End = 0;          // where the input ends: its physical end or a Ctrl-Z
   int Error = 0;
   bool CtrlZ = false;
 };
@@ -260,11 +260,14 @@ std::unique_ptr<TSortedSetBuilder> BuildAll(TBytesAt& source, const TLoadPlan& p
   firstError.Report(splitError);
   // Few rounds, as each brings every range back into the cache and waits
   // twice for the slowest thread; no fewer, as the strings of a round are
-  // kept until it is merged. From four threads to eight the rounds fall to
-  // half: a machine of many cores spends the memory of rounds twice the
-  // size for a load about a tenth sooner, while a small board of four
-  // keeps its memory.
-  unsigned merges = std::max(plan.Rounds * 4 / std::clamp(wanted, 4u, 8u), 1u);
+  // kept until it is merged. Titles that outgrow the processor's caches
+  // many times over bring every range back from memory: there, from four
+  // threads to eight, the rounds fall to half, and a machine of many cores
+  // spends the memory of rounds twice the size for a load about a tenth
+  // sooner, while a small board of four keeps its memory.
+  unsigned merges = first.StoredBytes < plan.CachedBytes
+                        ? plan.Rounds
+                        : std::max(plan.Rounds * 4 / std::clamp(wanted, 4u, 8u), 1u);
   std::uint64_t roundBytes = std::max(plan.RoundBytes, end / merges);
   // What a round's titles take stored, without their launch names and line
   // ends, sizes the round buffers.

@@ -15,8 +15,10 @@ struct TLoadPlan {
   std::size_t BlockSize = 64 * 1024;   // bytes per read
   std::uint64_t MinShare = 1 << 20;    // no thread reads less of the file
   std::uint64_t RoundBytes = 1 << 20;  // at least this much is read between two merges
-  unsigned Rounds = 24;                // and at most this many merges on four threads, half on eight
-  std::uint64_t RangeTitles = 20000;   // titles per key range
+  unsigned Rounds = 24;                // and at most this many merges are made,
+  std::uint64_t CachedBytes =
+      64 << 20;  // half as many on eight threads once titles take this much stored
+  std::uint64_t RangeTitles = 20000;  // titles per key range
   TThreadStarter StartThread = StartQuietThread;
 };
 
