@@ -161,7 +161,8 @@ bool TPtyHarness::Pump(int waitMs) {
         for (unsigned char byte : bytes) AppendUtf8(latin1, byte);
         bytes = latin1;
       }
-      vterm_input_write(Vt, bytes.data(), bytes.size());
+      std::string mended = Mender.Mend(bytes);
+      vterm_input_write(Vt, mended.data(), mended.size());
       gotData = true;
       if (ReadLimit != 0) break;
     }

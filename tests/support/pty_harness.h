@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utf8_mender.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -157,6 +159,7 @@ class TPtyHarness {
   std::size_t ReadLimit = 0;
   int Status = -1;
   std::string Received;
+  TUtf8Mender Mender;
   VTerm* Vt = nullptr;
   VTermScreen* VtScreen = nullptr;
   TPtyTermProps Props;
