@@ -11,14 +11,13 @@
 /// How a catalogue is read: the defaults suit the machine (MachinePlan);
 /// tests make the pieces small.
 struct TLoadPlan {
-  unsigned Threads = 1;                // 1 to 15
-  std::size_t BlockSize = 64 * 1024;   // bytes per read
-  std::uint64_t MinShare = 1 << 20;    // no thread reads less of the file
-  std::uint64_t RoundBytes = 1 << 20;  // at least this much is read between two merges
-  unsigned Rounds = 24;                // and at most this many merges are made,
-  std::uint64_t CachedBytes =
-      64 << 20;  // half as many on eight threads once titles take this much stored
-  std::uint64_t RangeTitles = 20000;  // titles per key range
+  unsigned Threads = 1;                  // 1 to 15
+  std::size_t BlockSize = 64 * 1024;     // bytes per read
+  std::uint64_t MinShare = 1 << 20;      // no thread reads less of the file
+  std::uint64_t RoundBytes = 1 << 20;    // at least this much is read between two merges
+  unsigned Rounds = 24;                  // and at most this many merges are made,
+  std::uint64_t CachedBytes = 64 << 20;  // half as many on 8 threads once stored titles pass this
+  std::uint64_t RangeTitles = 20000;     // titles per key range
   TThreadStarter StartThread = StartQuietThread;
 };
 
