@@ -15,9 +15,9 @@ struct TLoadPlan {
   std::size_t BlockSize = 64 * 1024;     // bytes per read
   std::uint64_t MinShare = 1 << 20;      // no thread reads less of the file
   std::uint64_t RoundBytes = 1 << 20;    // at least this much is read between two merges
-  unsigned Rounds = 24;                  // and at most this many merges are made,
-  std::uint64_t CachedBytes = 64 << 20;  // half as many on 8 threads once stored titles pass this
+  unsigned Rounds = 24;                  // and at most this many merges are made
   std::uint64_t RangeTitles = 20000;     // titles per key range
+  std::uint64_t CachedBytes = 64 << 20;  // merges halved on 8 threads once stored titles pass this
   TThreadStarter StartThread = StartQuietThread;
 };
 

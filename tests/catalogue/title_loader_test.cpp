@@ -125,6 +125,7 @@ TEST(TitleLoader, FirstPageAndWholeListMatchTheModelWhateverThePieces) {
       {"one thread, the machine's blocks", {1, 64 * 1024, 1, 2 << 20, 256 << 10}},
       {"four threads, blocks of 7 bytes", {4, 7, 1, 50, 64, 16}},
       {"fifteen threads, blocks of 100 bytes", {15, 100, 1, 3000, 500, 100}},
+      {"eight threads, half the rounds", {8, 100, 1, 1000, 64, 16, 0}},
       {"more threads than lines' worth of bytes", {15, 4096, 1 << 20, 1 << 20, 1 << 20}},
   };
   TTempDir directory;
