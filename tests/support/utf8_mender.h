@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "utf8_append.h"
+
 /// Output bytes made well-formed UTF-8 for the terminal emulator, as a
 /// terminal shows them: every ill-formed sequence (its longest part that
 /// could begin a character) becomes one U+FFFD, and the rest passes as it
@@ -48,7 +50,7 @@ class TUtf8Mender {
         }
         return;
       }
-      out += "\xEF\xBF\xBD";
+      AppendUtf8(out, U'\uFFFD');
       Held.clear();
     }
     if (byte < 0x80) {
@@ -56,7 +58,7 @@ class TUtf8Mender {
     } else if (Lead = LeadOf(byte); Lead.Wanted != 0) {
       Held = static_cast<char>(byte);
     } else {
-      out += "\xEF\xBF\xBD";
+      AppendUtf8(out, U'\uFFFD');
     }
   }
 
